@@ -217,14 +217,19 @@ TEST_F(Lista, GeneratedSearchesFindTheRowsOfADirectQuery)
 {
     const QStringList nombres = {"Somewhere SA", "Border SA", "order by", "O'Neil", "Casa Where SA",
                                  "(x) OR (y)", QString::fromUtf8("Peña"), "Group by 1", "Llano"};
+    // dates as the list shows them, with their time where they have one;
+    // amounts with the decimals the list shows
+    const QStringList fechas = {"20/11/2026",          "05/11/2026 14:30", "03/02/2025 09:05", "01/01/2026", "31/12/2025 23:59:59",
+                                "15/06/2026 08:00:30", "20/01/2026",       "05/11/2025",       "10/10/2026 12:00"};
+    const QStringList importes = {"12.5", "12", "120", "0", "-3.25", "1234.5678", "0.5", "10", "12.05"};
     Ejecuta(QStringLiteral("CREATE TABLE GEN (CODIGO VARCHAR(5) COLLATE SRVTEXT, NOMBRE VARCHAR(30) COLLATE SRVTEXT, "
-                           "FECHA DATETIME, ACTIVO INT)"));
+                           "FECHA DATETIME, ACTIVO INT, IMPORTE MONEY)"));
     for (int i = 0; i < nombres.size(); ++i)
-        Ejecuta(QStringLiteral("INSERT INTO GEN VALUES ('G%1', %2, '%3/01/2026', %4)")
+        Ejecuta(QStringLiteral("INSERT INTO GEN VALUES ('G%1', %2, '%3', %4, %5)")
                     .arg(i)
-                    .arg(ModGlobal::TextoSQL(nombres[i]))
-                    .arg(i + 1)
-                    .arg(i % 3 ? 1 : 0));
+                    .arg(ModGlobal::TextoSQL(nombres[i]), fechas[i])
+                    .arg(i % 3 ? 1 : 0)
+                    .arg(importes[i]));
     const QStringList propias = {QString(), "ACTIVO = 1", "NOMBRE <> 'order by x' OR ACTIVO = 0",
                                  "NOMBRE <> 'a where b'"};
     std::mt19937 azar(47);
@@ -269,6 +274,8 @@ TEST_F(Lista, GeneratedSearchesFindTheRowsOfADirectQuery)
                              "MA_CONTACTOS VALUES (1, 'Juan Perez', 'San Martin 100', 'Rosario', '0341-155')",
                              "MA_CONTACTOS VALUES (2, 'Perez Juan', 'Mitre 12', 'Santa Fe', '0342-4')",
                              "V_MA_MANTENIMIENTOS VALUES ('M-01', 'Cambio de aceite')",
+                             "MA_CUENTAS (CODIGO, DESCRIPCION) VALUES ('1.1.01.001', 'Caja chica')",
+                             "MA_CUENTAS (CODIGO, DESCRIPCION) VALUES ('2.1.01.002', 'D''Alessandro acreedores')",
                              "V_MA_MANTENIMIENTOS VALUES ('             10', 'Revision - 10 mil')",
                              "MA_POSICIONES (IDDEPOSITO, IDPOSICION, DESCRIPCION, ORDENINGRESO) VALUES ('   1', 'A-01-10', "
                              "'Pasillo A - estante 1, nivel 10', 4)",
@@ -297,9 +304,11 @@ TEST_F(Lista, GeneratedSearchesFindTheRowsOfADirectQuery)
         r.sort();
         return r;
     };
-    // Every default lookup, every column: F5 with a prefix of a shown cell
-    // lists that row and only rows whose shown cell starts with it (with the
-    // LIKE search, holds its words in that order).
+    // Every default lookup and a list of texts, dates and amounts, every
+    // column: F5 with a prefix of a shown cell, blanks typed around it, lists
+    // of the rows listed that one and only those whose shown cell starts with
+    // it (with the LIKE search, holds its words in that order); after any
+    // number of F5 presses, "Nueva Busqueda" lists the first statement's rows.
     QStringList tablas;
     {
         QFile vrk(lookup::Consulta().gRutaMascaraConsultas);
@@ -308,12 +317,13 @@ TEST_F(Lista, GeneratedSearchesFindTheRowsOfADirectQuery)
             tablas << ModGlobal::RegistroConsulta::desdeBytes(r).Tabla.trimmed();
     }
     ASSERT_EQ(tablas.size(), 11);
-    for (const QString& tabla : tablas) {
+    for (const QString& tabla : tablas + QStringList{"SELECT CODIGO, NOMBRE, FECHA, IMPORTE FROM GEN"}) {
         ui::ScriptedSession dlg;
         int vistas = 0;
         dlg.onModal(QStringLiteral("Lib_FrmCons3"), [&](QWidget* w) {
             auto& f = static_cast<Lib_FrmCons3&>(*w);
             const QStringList todas = filas(f);
+            QStringList listadas = todas;
             for (int c = 1; c <= f.ListView1->ColumnHeaders().Count(); ++c) {
                 for (const QString& fila : todas) {
                     const QString celda = fila.split(u'|')[c - 1];
@@ -322,15 +332,20 @@ TEST_F(Lista, GeneratedSearchesFindTheRowsOfADirectQuery)
                     // the server's wildcards typed stand for other characters
                     if (texto.contains(QRegularExpression(QStringLiteral("[%_*\\[]")))) continue;
                     f.CfgUsaConsultaLIKE = uno(2);
-                    (*f.CmbSearch)(c - 1).setText(texto);
+                    const QString blancos = QStringLiteral("  ");
+                    (*f.CmbSearch)(c - 1).setText(blancos.left(uno(3)) + texto + blancos.left(uno(3)));
                     Tecla(&(*f.CmbSearch)(c - 1), Qt::Key_F5);
                     QStringList esperadas;
-                    for (const QString& otra : todas)
-                        if (muestra(otra.split(u'|')[c - 1], texto, f.CfgUsaConsultaLIKE)) esperadas << otra;
-                    EXPECT_EQ(filas(f), esperadas) << tabla.toStdString() << " column " << c << " typed '"
+                    for (const QString& otra : listadas)
+                        if (muestra(otra.split(u'|')[c - 1], texto.trimmed(), f.CfgUsaConsultaLIKE)) esperadas << otra;
+                    listadas = filas(f);
+                    EXPECT_EQ(listadas, esperadas) << tabla.toStdString() << " column " << c << " typed '"
                                                    << texto.toStdString() << "': " << f.sql.toStdString();
                     ++vistas;
+                    if (uno(3) == 0) continue;  // the next F5 narrows these rows
                     f.CmdNueva->click();
+                    listadas = filas(f);
+                    EXPECT_EQ(listadas, todas) << tabla.toStdString() << ": Nueva Busqueda";
                 }
             }
             f.CmdCancelar->click();
@@ -342,10 +357,18 @@ TEST_F(Lista, GeneratedSearchesFindTheRowsOfADirectQuery)
     // The tree's search with a prefix of a node's code or description
     // selects the first node, in node order, whose code or description
     // begins with it, and accept returns that node's stored code.
-    const std::pair<const char*, const char*> arboles[] = {
-        {"SELECT IDPOSICION, DESCRIPCION FROM MA_POSICIONES ORDER BY ORDENINGRESO", "IDPOSICION"},
-        {"SELECT CODIGO, DESCRIPCION FROM MA_CUENTAS ORDER BY CODIGO", "CODIGO"}};
-    for (const auto& [sql, devuelto] : arboles) {
+    // F5 narrows the tree by description (a hand-worked text, the nodes it
+    // leaves); after any number of presses "Nueva Busqueda" gives the whole
+    // tree again.
+    const struct {
+        const char* sql;
+        const char* devuelto;
+        const char* f5;
+        int nodosF5;
+    } arboles[] = {
+        {"SELECT IDPOSICION, DESCRIPCION FROM MA_POSICIONES ORDER BY ORDENINGRESO", "IDPOSICION", "nivel 2", 2},
+        {"SELECT CODIGO, DESCRIPCION FROM MA_CUENTAS ORDER BY CODIGO", "CODIGO", "caja", 3}};
+    for (const auto& [sql, devuelto, f5, nodosF5] : arboles) {
         QList<QStringList> nodos = {{QString(), QStringLiteral("Consulta...")}};
         for (const QString& fila : Filas(QString::fromLatin1(sql))) nodos << fila.split(u'|');
         ui::ScriptedSession dlg;
@@ -379,6 +402,17 @@ TEST_F(Lista, GeneratedSearchesFindTheRowsOfADirectQuery)
                 t.CmdAceptar_Click();
                 EXPECT_EQ(t.ValorDevuelto.toString(), (*primero)[0]) << sql << " typed " << texto.toStdString();
             }
+        }
+        t.show();
+        for (int vuelta = 0; vuelta < 6; ++vuelta) {
+            for (int k = vuelta == 0 ? 1 : 1 + uno(3); k > 0; --k) {
+                const QString parte = nodos[uno(int(nodos.size()))][1].trimmed();
+                (*t.CmbSearch)(0).setText(vuelta == 0 ? QString::fromLatin1(f5) : parte.mid(uno(int(parte.size())), 3));
+                Tecla(&(*t.CmbSearch)(0), Qt::Key_F5);
+            }
+            if (vuelta == 0) EXPECT_EQ(t.TreeV->Nodes().Count(), nodosF5) << sql;
+            t.CmdNueva->click();
+            ASSERT_EQ(t.TreeV->Nodes().Count(), nodos.size()) << sql << ", round " << vuelta;
         }
         lookup::frmCons3Tree().release();
     }
@@ -494,20 +528,35 @@ TEST_F(Lista, F5NarrowsNuevaBusquedaRestoresAndTheDateSortAsksTheServer)
     lookup::frmCons3().release();
 
     // The default lookups of the demo database: codes of digits are stored
-    // right-aligned and shown trimmed; F5 finds what the list shows.
-    Ejecuta(QStringLiteral("INSERT INTO V_TA_VENDEDORES (IDVENDEDOR, NOMBRE) VALUES ('  12', 'Vendedor Doce')"));
+    // right-aligned and shown trimmed; F5 finds what the list shows, typed
+    // with blanks around it too, and dates and amounts as the list shows
+    // them.
+    Ejecuta(QStringLiteral("INSERT INTO V_TA_VENDEDORES (IDVENDEDOR, NOMBRE) VALUES ('  12', 'Vendedor Doce')\r"
+                           "INSERT INTO V_TA_VENDEDORES (IDVENDEDOR, NOMBRE) VALUES (' 120', 'Vendedor Ciento Veinte')\r"
+                           "INSERT INTO V_TA_CPTE (CODIGO, Talonario, VenceA) VALUES ('G1', 1, '20/11/2026 00:00')\r"
+                           "INSERT INTO V_TA_CPTE (CODIGO, Talonario, VenceA) VALUES ('G2', 1, '05/11/2026 14:30')\r"
+                           "INSERT INTO V_TA_CPTE (CODIGO, Talonario, VenceA) VALUES ('G3', 1, '03/02/2025 09:05')\r"
+                           "UPDATE V_MA_ARTICULOS SET Costo = 12.5 WHERE IDARTICULO LIKE '%1002'"));
     const struct {
         const char* tabla;
         const char* texto;
         bool like;
         QStringList filas;
+        int caja = 1;
     } casos[] = {
         {"V_MA_ARTICULOS", "1001", false, {"Tornillo 6x40 (caja x 100)"}},
         {"V_MA_ARTICULOS", "100", false, {"Taco fischer 8 mm", "Tornillo 6x40 (caja x 100)"}},
         {"V_MA_ARTICULOS", "PINT", false, {"Pintura latex blanca 20 l"}},
         {"V_MA_ARTICULOS", "1001", true, {"Tornillo 6x40 (caja x 100)"}},
         {"V_TA_DEPOSITO", "2", false, {"Deposito Sucursal"}},
-        {"V_TA_VENDEDORES", "12", false, {"Vendedor Doce"}},
+        {"V_TA_VENDEDORES", "12", false, {"Vendedor Ciento Veinte", "Vendedor Doce"}},
+        {"V_MA_ARTICULOS", " 1001", false, {"Tornillo 6x40 (caja x 100)"}},
+        {"V_MA_ARTICULOS", "Tornillo 6x ", false, {"Tornillo 6x40 (caja x 100)"}, 0},
+        {"VT_CLIENTES", "C0002 ", false, {"Pinturerias del Sur"}},
+        {"V_TA_VENDEDORES", " 120", false, {"Vendedor Ciento Veinte"}},
+        {"SELECT CODIGO, VenceA FROM V_TA_CPTE", "20/11", false, {"G1"}},
+        {"SELECT CODIGO, VenceA FROM V_TA_CPTE", "05/11/2026", false, {"G2"}},
+        {"SELECT DESCRIPCION, Costo FROM V_MA_ARTICULOS", "12,5", false, {"Taco fischer 8 mm"}},
         {"V_TA_Tareas", "2", false, {"Mantenimiento"}},
         {"V_TA_UnidadNegocio", "1", true, {"Casa Central"}},
     };
@@ -515,8 +564,8 @@ TEST_F(Lista, F5NarrowsNuevaBusquedaRestoresAndTheDateSortAsksTheServer)
         dlg.onModal(QStringLiteral("Lib_FrmCons3"), [&](QWidget* w) {
             auto& v = static_cast<Lib_FrmCons3&>(*w);
             v.CfgUsaConsultaLIKE = c.like;
-            (*v.CmbSearch)(1).setText(QString::fromLatin1(c.texto));
-            Tecla(&(*v.CmbSearch)(1), Qt::Key_F5);
+            (*v.CmbSearch)(c.caja).setText(QString::fromLatin1(c.texto));
+            Tecla(&(*v.CmbSearch)(c.caja), Qt::Key_F5);
             EXPECT_EQ(Columna(v, 1), c.filas) << c.tabla << " " << c.texto << ": " << v.sql.toStdString();
             v.CmdCancelar->click();
         });
@@ -775,19 +824,38 @@ TEST_F(Lista, TypingInTheListGoesToTheSearchBox)
 
 TEST_F(Lista, TabGoesFromEachSearchBoxToTheNext)
 {
-    ui::ScriptedSession dlg;
-    Lib_FrmCons3& f = Abre(QStringLiteral("SELECT CODIGO, RAZON_SOCIAL, CONTACTO FROM VT_CLIENTES"));
-    auto enCaja = [&](int i) {
-        QWidget* foco = QApplication::focusWidget();
-        return foco && (foco == &(*f.CmbSearch)(i) || (*f.CmbSearch)(i).isAncestorOf(foco));
+    // The contacts' columns are wider than any screen up to 1600 pixels: the
+    // bar brings each box into view as Tab reaches it.
+    Ejecuta(QString::fromUtf8("INSERT INTO MA_CONTACTOS VALUES (1, 'Núñez José', 'Colón 10', 'Córdoba', '351-4000000')"));
+    const struct {
+        const char* sql;
+        const char* texto;
+        const char* fila;
+    } casos[] = {
+        {"SELECT CODIGO, RAZON_SOCIAL, CONTACTO FROM VT_CLIENTES", "Ana", "C0002"},
+        {"SELECT Nombre_y_Apellido, Domicilio, Localidad, Telefono FROM MA_CONTACTOS", "351", "Núñez José"},
     };
-    (*f.CmbSearch)(0).SetFocus();
-    for (int i = 1; i <= 2; ++i) {
+    for (const auto& c : casos) {
+        ui::ScriptedSession dlg;
+        Lib_FrmCons3& f = Abre(QString::fromLatin1(c.sql));
+        auto enCaja = [&](int i) {
+            QWidget* foco = QApplication::focusWidget();
+            return foco && (foco == &(*f.CmbSearch)(i) || (*f.CmbSearch)(i).isAncestorOf(foco));
+        };
+        (*f.CmbSearch)(0).SetFocus();
+        const int columnas = f.ListView1->ColumnHeaders().Count();
+        for (int i = 1; i < columnas; ++i) {
+            Tecla(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_TRUE(enCaja(i)) << c.sql << " box " << i;
+            EXPECT_TRUE((*f.CmbSearch)(i).isVisible()) << c.sql << " box " << i;
+        }
+        Escribe(QApplication::focusWidget(), QString::fromLatin1(c.texto));
+        ASSERT_NE(f.ListView1->SelectedItem(), nullptr) << c.sql;
+        EXPECT_EQ(f.ListView1->SelectedItem()->Text(), QString::fromUtf8(c.fila));
         Tecla(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_TRUE(enCaja(i)) << i;
+        EXPECT_TRUE(f.ListView1->isAncestorOf(QApplication::focusWidget())) << "after the last box, the list";
+        lookup::frmCons3().release();
     }
-    Tecla(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_TRUE(f.ListView1->isAncestorOf(QApplication::focusWidget())) << "after the last box, the list";
 }
 
 TEST_F(Lista, F12ReportsTheSelectedArticleAsAShortage)
