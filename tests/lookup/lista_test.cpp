@@ -852,6 +852,7 @@ TEST_F(Lista, TabGoesFromEachSearchBoxToTheNext)
         Escribe(QApplication::focusWidget(), QString::fromLatin1(c.texto));
         ASSERT_NE(f.ListView1->SelectedItem(), nullptr) << c.sql;
         EXPECT_EQ(f.ListView1->SelectedItem()->Text(), QString::fromUtf8(c.fila));
+        if (columnas > 3) Foto(f, "lib_frmcons3_tab.png");  // scrolled to the last box
         Tecla(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_TRUE(f.ListView1->isAncestorOf(QApplication::focusWidget())) << "after the last box, the list";
         lookup::frmCons3().release();
