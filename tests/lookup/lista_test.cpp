@@ -217,8 +217,7 @@ TEST_F(Lista, GeneratedSearchesFindTheRowsOfADirectQuery)
 {
     const QStringList nombres = {"Somewhere SA", "Border SA", "order by", "O'Neil", "Casa Where SA",
                                  "(x) OR (y)", QString::fromUtf8("Peña"), "Group by 1", "Llano"};
-    // dates as the list shows them, with their time where they have one;
-    // amounts with the decimals the list shows
+    // dates with and without a time, amounts with and without decimals
     const QStringList fechas = {"20/11/2026",          "05/11/2026 14:30", "03/02/2025 09:05", "01/01/2026", "31/12/2025 23:59:59",
                                 "15/06/2026 08:00:30", "20/01/2026",       "05/11/2025",       "10/10/2026 12:00"};
     const QStringList importes = {"12.5", "12", "120", "0", "-3.25", "1234.5678", "0.5", "10", "12.05"};
@@ -304,11 +303,10 @@ TEST_F(Lista, GeneratedSearchesFindTheRowsOfADirectQuery)
         r.sort();
         return r;
     };
-    // Every default lookup and a list of texts, dates and amounts, every
-    // column: F5 with a prefix of a shown cell, blanks typed around it, lists
-    // of the rows listed that one and only those whose shown cell starts with
-    // it (with the LIKE search, holds its words in that order); after any
-    // number of F5 presses, "Nueva Busqueda" lists the first statement's rows.
+    // Every default lookup and a list of dates and amounts, every column: F5
+    // with a prefix of a shown cell, blanks around it, lists of the rows listed
+    // only those whose shown cell starts with it (with the LIKE search, holds
+    // its words in that order); "Nueva Busqueda", after any F5, all rows.
     QStringList tablas;
     {
         QFile vrk(lookup::Consulta().gRutaMascaraConsultas);
@@ -332,8 +330,7 @@ TEST_F(Lista, GeneratedSearchesFindTheRowsOfADirectQuery)
                     // the server's wildcards typed stand for other characters
                     if (texto.contains(QRegularExpression(QStringLiteral("[%_*\\[]")))) continue;
                     f.CfgUsaConsultaLIKE = uno(2);
-                    const QString blancos = QStringLiteral("  ");
-                    (*f.CmbSearch)(c - 1).setText(blancos.left(uno(3)) + texto + blancos.left(uno(3)));
+                    (*f.CmbSearch)(c - 1).setText(QString(uno(3), u' ') + texto + QString(uno(3), u' '));
                     Tecla(&(*f.CmbSearch)(c - 1), Qt::Key_F5);
                     QStringList esperadas;
                     for (const QString& otra : listadas)
@@ -344,8 +341,7 @@ TEST_F(Lista, GeneratedSearchesFindTheRowsOfADirectQuery)
                     ++vistas;
                     if (uno(3) == 0) continue;  // the next F5 narrows these rows
                     f.CmdNueva->click();
-                    listadas = filas(f);
-                    EXPECT_EQ(listadas, todas) << tabla.toStdString() << ": Nueva Busqueda";
+                    EXPECT_EQ(listadas = filas(f), todas) << tabla.toStdString() << ": Nueva Busqueda";
                 }
             }
             f.CmdCancelar->click();
@@ -357,15 +353,9 @@ TEST_F(Lista, GeneratedSearchesFindTheRowsOfADirectQuery)
     // The tree's search with a prefix of a node's code or description
     // selects the first node, in node order, whose code or description
     // begins with it, and accept returns that node's stored code.
-    // F5 narrows the tree by description (a hand-worked text, the nodes it
-    // leaves); after any number of presses "Nueva Busqueda" gives the whole
-    // tree again.
-    const struct {
-        const char* sql;
-        const char* devuelto;
-        const char* f5;
-        int nodosF5;
-    } arboles[] = {
+    // F5 (a hand-worked text: the nodes it leaves) and "Nueva Busqueda",
+    // after any number of F5, the whole tree again.
+    const struct { const char *sql, *devuelto, *f5; int nodosF5; } arboles[] = {
         {"SELECT IDPOSICION, DESCRIPCION FROM MA_POSICIONES ORDER BY ORDENINGRESO", "IDPOSICION", "nivel 2", 2},
         {"SELECT CODIGO, DESCRIPCION FROM MA_CUENTAS ORDER BY CODIGO", "CODIGO", "caja", 3}};
     for (const auto& [sql, devuelto, f5, nodosF5] : arboles) {
@@ -827,30 +817,23 @@ TEST_F(Lista, TabGoesFromEachSearchBoxToTheNext)
     // The contacts' columns are wider than any screen up to 1600 pixels: the
     // bar brings each box into view as Tab reaches it.
     Ejecuta(QString::fromUtf8("INSERT INTO MA_CONTACTOS VALUES (1, 'Núñez José', 'Colón 10', 'Córdoba', '351-4000000')"));
-    const struct {
-        const char* sql;
-        const char* texto;
-        const char* fila;
-    } casos[] = {
+    const struct { const char *sql, *texto, *fila; } casos[] = {
         {"SELECT CODIGO, RAZON_SOCIAL, CONTACTO FROM VT_CLIENTES", "Ana", "C0002"},
-        {"SELECT Nombre_y_Apellido, Domicilio, Localidad, Telefono FROM MA_CONTACTOS", "351", "Núñez José"},
-    };
+        {"SELECT Nombre_y_Apellido, Domicilio, Localidad, Telefono FROM MA_CONTACTOS", "351", "Núñez José"}};
     for (const auto& c : casos) {
         ui::ScriptedSession dlg;
         Lib_FrmCons3& f = Abre(QString::fromLatin1(c.sql));
         auto enCaja = [&](int i) {
             QWidget* foco = QApplication::focusWidget();
-            return foco && (foco == &(*f.CmbSearch)(i) || (*f.CmbSearch)(i).isAncestorOf(foco));
+            return foco && (foco == &(*f.CmbSearch)(i) || (*f.CmbSearch)(i).isAncestorOf(foco)) && foco->isVisible();
         };
         (*f.CmbSearch)(0).SetFocus();
         const int columnas = f.ListView1->ColumnHeaders().Count();
         for (int i = 1; i < columnas; ++i) {
             Tecla(QApplication::focusWidget(), Qt::Key_Tab);
-            ASSERT_TRUE(enCaja(i)) << c.sql << " box " << i;
-            EXPECT_TRUE((*f.CmbSearch)(i).isVisible()) << c.sql << " box " << i;
+            EXPECT_TRUE(enCaja(i)) << c.sql << " " << i;
         }
         Escribe(QApplication::focusWidget(), QString::fromLatin1(c.texto));
-        ASSERT_NE(f.ListView1->SelectedItem(), nullptr) << c.sql;
         EXPECT_EQ(f.ListView1->SelectedItem()->Text(), QString::fromUtf8(c.fila));
         if (columnas > 3) Foto(f, "lib_frmcons3_tab.png");  // scrolled to the last box
         Tecla(QApplication::focusWidget(), Qt::Key_Tab);
