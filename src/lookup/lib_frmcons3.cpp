@@ -372,7 +372,7 @@ void Lib_FrmCons3::Encolumnar()
             caja.setTag(campo.Name());
             caja.setVisible(true);
             clases_.resize(std::size_t(i) + 1);
-            clases_[std::size_t(i)] = lookup::ClaseF5(campo.Type(), campo.NumericScale());
+            clases_[std::size_t(i)] = lookup::ClaseF5(campo.Type());
             QString titulo = campo.Name();
             if (tablasArticulos) {
                 const QString nombre = campo.Name().toUpper();

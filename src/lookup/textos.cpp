@@ -322,7 +322,7 @@ int NivelStock(double pp, double s)
     return 4;
 }
 
-ColumnaF5 ClaseF5(int tipoAdo, int escala)
+ColumnaF5 ClaseF5(int tipoAdo)
 {
     switch (tipoAdo) {
     case ado::adChar:
@@ -332,27 +332,18 @@ ColumnaF5 ClaseF5(int tipoAdo, int escala)
     case ado::adDate:
     case ado::adDBDate:
     case ado::adDBTimeStamp: return ColumnaF5::Fecha;
-    case ado::adCurrency: return ColumnaF5::Moneda;
-    case ado::adNumeric:
-    case ado::adDecimal: return escala > 0 ? ColumnaF5::Decimales : ColumnaF5::Otra;
+    case ado::adCurrency:
+    case ado::adDecimal:
+    case ado::adNumeric: return ColumnaF5::Importe;
     default: return ColumnaF5::Otra;
     }
 }
 
 namespace {
 
-// An exact number's text with its decimals ('12.5000') as the list shows the
-// value ('12.5', '10', '0'): its zeros turned into blanks, the trailing ones
-// cut with RTRIM, a point left last dropped, the other blanks turned back.
-QString SinCerosAlFinal(const QString& texto)
-{
-    return QStringLiteral("REPLACE(REPLACE(REPLACE(RTRIM(REPLACE(") + texto +
-           QStringLiteral(", '0', ' ')) + '|', '.|', ''), '|', ''), ' ', '0')");
-}
-
-// The column's text as the list shows its cells, written with the server's
-// own functions (the same on either engine).
-QString TextoMostrado(const QString& columna, ColumnaF5 clase)
+// The column's text as F5 compares it, written with the server's own
+// functions (the same on either engine).
+QString TextoComparado(const QString& columna, ColumnaF5 clase)
 {
     switch (clase) {
     case ColumnaF5::Texto:
@@ -367,11 +358,7 @@ QString TextoMostrado(const QString& columna, ColumnaF5 clase)
         return QStringLiteral("CONVERT(VARCHAR(10), ") + columna +
                QStringLiteral(", 103) + REPLACE(' ' + CONVERT(VARCHAR(8), ") + columna +
                QStringLiteral(", 108), ' 00:00:00', '')");
-    case ColumnaF5::Moneda:
-        // style 2: all four decimals of money, not two rounded
-        return SinCerosAlFinal(QStringLiteral("CONVERT(VARCHAR(30), ") + columna + QStringLiteral(", 2)"));
-    case ColumnaF5::Decimales:
-        return SinCerosAlFinal(QStringLiteral("CONVERT(VARCHAR(40), ") + columna + QStringLiteral(")"));
+    case ColumnaF5::Importe:
     case ColumnaF5::Otra: break;
     }
     return columna;
@@ -409,10 +396,12 @@ QString FiltroF5(const QString& sql, QString& sentenciaBase, QString& sentenciaO
     // The operator types what the list shows, and the list's own search
     // trims what is typed: blanks typed before or after the text are no
     // part of any shown cell (a blank inside stays).
-    const QString columna = TextoMostrado(prefijo + campo, clase);
+    const QString columna = TextoComparado(prefijo + campo, clase);
     QString texto = Trim(textoCaja);
     if (!usaLike) texto = textoCaja = Funciones::Reemplaza(texto, QStringLiteral("*"), QStringLiteral("%"));
-    if (clase == ColumnaF5::Moneda || clase == ColumnaF5::Decimales) texto.replace(u',', u'.');
+    // An amount keeps the server's text with its decimals ('12.50'); the
+    // decimal comma the list shows ("12,5") is read as its point.
+    if (clase == ColumnaF5::Importe) texto.replace(u',', u'.');
     // Only apostrophes are doubled: "%", "_" and "[..]" typed stay the
     // server's wildcards, which operators use ("[bp]" for B or P).
     // With the LIKE search the text may stand anywhere, its blanks matching

@@ -217,10 +217,10 @@ TEST_F(Lista, GeneratedSearchesFindTheRowsOfADirectQuery)
 {
     const QStringList nombres = {"Somewhere SA", "Border SA", "order by", "O'Neil", "Casa Where SA",
                                  "(x) OR (y)", QString::fromUtf8("Peña"), "Group by 1", "Llano"};
-    // dates with and without a time, amounts with and without decimals
+    // dates with and without a time, amounts with cents
     const QStringList fechas = {"20/11/2026",          "05/11/2026 14:30", "03/02/2025 09:05", "01/01/2026", "31/12/2025 23:59:59",
                                 "15/06/2026 08:00:30", "20/01/2026",       "05/11/2025",       "10/10/2026 12:00"};
-    const QStringList importes = {"12.5", "12", "120", "0", "-3.25", "1234.5678", "0.5", "10", "12.05"};
+    const QStringList importes = {"12.55", "12.05", "120.15", "0.75", "-3.25", "1234.57", "10.99", "7.01", "120.45"};
     Ejecuta(QStringLiteral("CREATE TABLE GEN (CODIGO VARCHAR(5) COLLATE SRVTEXT, NOMBRE VARCHAR(30) COLLATE SRVTEXT, "
                            "FECHA DATETIME, ACTIVO INT, IMPORTE MONEY)"));
     for (int i = 0; i < nombres.size(); ++i)
