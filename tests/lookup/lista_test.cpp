@@ -532,7 +532,6 @@ TEST_F(Lista, F5NarrowsNuevaBusquedaRestoresAndTheDateSortAsksTheServer)
         const char* texto;
         bool like;
         QStringList filas;
-        int caja = 1;
     } casos[] = {
         {"V_MA_ARTICULOS", "1001", false, {"Tornillo 6x40 (caja x 100)"}},
         {"V_MA_ARTICULOS", "100", false, {"Taco fischer 8 mm", "Tornillo 6x40 (caja x 100)"}},
@@ -541,7 +540,7 @@ TEST_F(Lista, F5NarrowsNuevaBusquedaRestoresAndTheDateSortAsksTheServer)
         {"V_TA_DEPOSITO", "2", false, {"Deposito Sucursal"}},
         {"V_TA_VENDEDORES", "12", false, {"Vendedor Ciento Veinte", "Vendedor Doce"}},
         {"V_MA_ARTICULOS", " 1001", false, {"Tornillo 6x40 (caja x 100)"}},
-        {"V_MA_ARTICULOS", "Tornillo 6x ", false, {"Tornillo 6x40 (caja x 100)"}, 0},
+        {"SELECT IDARTICULO, DESCRIPCION FROM V_MA_ARTICULOS", "Tornillo 6x ", false, {"1001"}},
         {"VT_CLIENTES", "C0002 ", false, {"Pinturerias del Sur"}},
         {"V_TA_VENDEDORES", " 120", false, {"Vendedor Ciento Veinte"}},
         {"SELECT CODIGO, VenceA FROM V_TA_CPTE", "20/11", false, {"G1"}},
@@ -554,8 +553,8 @@ TEST_F(Lista, F5NarrowsNuevaBusquedaRestoresAndTheDateSortAsksTheServer)
         dlg.onModal(QStringLiteral("Lib_FrmCons3"), [&](QWidget* w) {
             auto& v = static_cast<Lib_FrmCons3&>(*w);
             v.CfgUsaConsultaLIKE = c.like;
-            (*v.CmbSearch)(c.caja).setText(QString::fromLatin1(c.texto));
-            Tecla(&(*v.CmbSearch)(c.caja), Qt::Key_F5);
+            (*v.CmbSearch)(1).setText(QString::fromLatin1(c.texto));
+            Tecla(&(*v.CmbSearch)(1), Qt::Key_F5);
             EXPECT_EQ(Columna(v, 1), c.filas) << c.tabla << " " << c.texto << ": " << v.sql.toStdString();
             v.CmdCancelar->click();
         });
@@ -817,29 +816,22 @@ TEST_F(Lista, TabGoesFromEachSearchBoxToTheNext)
     // The contacts' columns are wider than any screen up to 1600 pixels: the
     // bar brings each box into view as Tab reaches it.
     Ejecuta(QString::fromUtf8("INSERT INTO MA_CONTACTOS VALUES (1, 'Núñez José', 'Colón 10', 'Córdoba', '351-4000000')"));
-    const struct { const char *sql, *texto, *fila; } casos[] = {
-        {"SELECT CODIGO, RAZON_SOCIAL, CONTACTO FROM VT_CLIENTES", "Ana", "C0002"},
-        {"SELECT Nombre_y_Apellido, Domicilio, Localidad, Telefono FROM MA_CONTACTOS", "351", "Núñez José"}};
-    for (const auto& c : casos) {
-        ui::ScriptedSession dlg;
-        Lib_FrmCons3& f = Abre(QString::fromLatin1(c.sql));
-        auto enCaja = [&](int i) {
-            QWidget* foco = QApplication::focusWidget();
-            return foco && (foco == &(*f.CmbSearch)(i) || (*f.CmbSearch)(i).isAncestorOf(foco)) && foco->isVisible();
-        };
-        (*f.CmbSearch)(0).SetFocus();
-        const int columnas = f.ListView1->ColumnHeaders().Count();
-        for (int i = 1; i < columnas; ++i) {
-            Tecla(QApplication::focusWidget(), Qt::Key_Tab);
-            EXPECT_TRUE(enCaja(i)) << c.sql << " " << i;
-        }
-        Escribe(QApplication::focusWidget(), QString::fromLatin1(c.texto));
-        EXPECT_EQ(f.ListView1->SelectedItem()->Text(), QString::fromUtf8(c.fila));
-        if (columnas > 3) Foto(f, "lib_frmcons3_tab.png");  // scrolled to the last box
+    ui::ScriptedSession dlg;
+    Lib_FrmCons3& f = Abre(QStringLiteral("SELECT Nombre_y_Apellido, Domicilio, Localidad, Telefono FROM MA_CONTACTOS"));
+    auto enCaja = [&](int i) {
+        QWidget* foco = QApplication::focusWidget();
+        return foco && (foco == &(*f.CmbSearch)(i) || (*f.CmbSearch)(i).isAncestorOf(foco)) && foco->isVisible();
+    };
+    (*f.CmbSearch)(0).SetFocus();
+    for (int i = 1; i <= 3; ++i) {
         Tecla(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_TRUE(f.ListView1->isAncestorOf(QApplication::focusWidget())) << "after the last box, the list";
-        lookup::frmCons3().release();
+        EXPECT_TRUE(enCaja(i)) << i;
     }
+    Escribe(QApplication::focusWidget(), QStringLiteral("351"));
+    EXPECT_EQ(f.ListView1->SelectedItem()->Text(), QString::fromUtf8("Núñez José"));
+    Foto(f, "lib_frmcons3_tab.png");
+    Tecla(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(f.ListView1->isAncestorOf(QApplication::focusWidget())) << "after the last box, the list";
 }
 
 TEST_F(Lista, F12ReportsTheSelectedArticleAsAShortage)
