@@ -25,6 +25,7 @@
 #include "platform/ui/listview.h"
 #include "platform/ui/textwidth.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTreeView>
 
 using kapores2::Funciones;
@@ -348,7 +350,7 @@ void Lib_FrmCons3::Form_Load()
 void Lib_FrmCons3::Encolumnar()
 {
     ListView1->ColumnHeaders().Clear();
-    recortada_.clear();
+    clases_.clear();
     if (!rsConsulta_) return;
     const bool tablasArticulos = lookup::TablasArticulos(sql);
     const int n = rsConsulta_->Fields().Count();
@@ -369,10 +371,8 @@ void Lib_FrmCons3::Encolumnar()
             if (i != 0) QWidget::setTabOrder(&(*CmbSearch)(i - 1), &caja);
             caja.setTag(campo.Name());
             caja.setVisible(true);
-            const int tipo = campo.Type();
-            recortada_.resize(std::size_t(i) + 1);
-            recortada_[std::size_t(i)] =
-                tipo == ado::adChar || tipo == ado::adWChar || tipo == ado::adVarChar || tipo == ado::adVarWChar;
+            clases_.resize(std::size_t(i) + 1);
+            clases_[std::size_t(i)] = lookup::ClaseF5(campo.Type());
             QString titulo = campo.Name();
             if (tablasArticulos) {
                 const QString nombre = campo.Name().toUpper();
@@ -556,6 +556,38 @@ void Lib_FrmCons3::PonCajas()
     }
 }
 
+void Lib_FrmCons3::MuestraCaja(int index)
+{
+    const auto caja = cajas_.find(index);
+    if (caja == cajas_.end() || !filas_) return;
+    const double desplazado = double(ui::pixelsToTwips(filas_->horizontalScrollBar()->value()));
+    const double vista = double(ui::pixelsToTwips(filas_->viewport()->width()));
+    const auto [left, ancho] = caja->second;
+    double valor = desplazado;
+    if (left < desplazado) valor = left;
+    else if (left + ancho > desplazado + vista) valor = std::min(left, left + ancho - vista);
+    if (valor != desplazado) HScroll1->setValue(std::clamp(int(std::lround(valor)), HScroll1->Min(), HScroll1->Max()));
+}
+
+bool Lib_FrmCons3::focusNextPrevChild(bool next)
+{
+    // The boxes of columns out of view are hidden, and the window's own
+    // focus chain would pass them by.
+    QWidget* foco = QApplication::focusWidget();
+    const int columnas = ListView1->ColumnHeaders().Count();
+    for (int i = 0; foco && i < columnas; ++i) {
+        if (!CmbSearch->IsLoaded(i)) continue;
+        ui::ComboBox& caja = (*CmbSearch)(i);
+        if (foco != &caja && !caja.isAncestorOf(foco)) continue;
+        const int otra = next ? i + 1 : i - 1;
+        if (otra < 0 || otra >= columnas || !CmbSearch->IsLoaded(otra)) break;
+        MuestraCaja(otra);
+        (*CmbSearch)(otra).setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return ui::ModalForm::focusNextPrevChild(next);
+}
+
 // --- column widths file ------------------------------------------------------------------
 
 void Lib_FrmCons3::LeerAnchos()
@@ -634,9 +666,15 @@ void Lib_FrmCons3::CmbSearch_Change(int Index)
     trap([&] { r = Busqueda(Funciones::TextoAEntero(Variant(QString::number(Index))), Trim((*CmbSearch)(Index).Text())); });
     if (r == 0) return;
     trap([&] {
+        // The row comes into view up or down; the columns stay as they are
+        // scrolled, so that the box typed in stays in view.
+        QScrollBar* lados = filas_ ? filas_->horizontalScrollBar() : nullptr;
+        const int x = lados ? lados->value() : 0;
+        const QSignalBlocker quieto(lados);
         ui::ListItem& item = ListView1->ListItems().Item(int(r));
         ListView1->setSelectedItem(&item);
         item.EnsureVisible();
+        if (lados) lados->setValue(x);
     });
 }
 
@@ -806,6 +844,8 @@ void Lib_FrmCons3::CmbSearch_GotFocus(int Index)
 {
     indiceBusqueda_ = Index;
     (*CmbSearch)(Index).setBackColor(ui::vbCyan);
+    // the bar brings the box that has the focus into view
+    MuestraCaja(Index);
 }
 
 void Lib_FrmCons3::CmbSearch_LostFocus(int Index)
@@ -821,10 +861,11 @@ void Lib_FrmCons3::CmbSearch_KeyDown(int Index, int& KeyCode, int)
         QString nueva;
         trap([&] { texto = (*CmbSearch)(Index).Text(); });
         trap([&] {
-            const bool recortada =
-                Index < 0 || std::size_t(Index) >= recortada_.size() || recortada_[std::size_t(Index)];
+            const lookup::ColumnaF5 clase = Index < 0 || std::size_t(Index) >= clases_.size()
+                                                ? lookup::ColumnaF5::Texto
+                                                : clases_[std::size_t(Index)];
             nueva = lookup::FiltroF5(sql, sentenciaBase_, sentenciaOrden_, (*CmbSearch)(Index).Tag(), texto,
-                                     CfgUsaConsultaLIKE, recortada);
+                                     CfgUsaConsultaLIKE, clase);
         });
         trap([&] { (*CmbSearch)(Index).setText(texto); });
         trap([&] { sql = nueva; });

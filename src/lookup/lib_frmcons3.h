@@ -40,6 +40,10 @@ namespace ado {
 class Recordset;
 }
 
+namespace lookup {
+enum class ColumnaF5;
+}
+
 class Lib_FrmCons3 : public ui::ModalForm {
     Q_OBJECT
 public:
@@ -140,6 +144,9 @@ protected:
     void Form_Unload(int& Cancel) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab and Shift+Tab in a search box go to the next or the previous box,
+    // brought into view first.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void CreaControles();
@@ -153,6 +160,8 @@ private:
     // edge and hidden when its column is out of view.
     void PonCajas();
     void PonCaja(int index, double left, double width);
+    // Moves the bar so that the column of a search box is in view.
+    void MuestraCaja(int index);
 
     bool esConsultaArticulos_ = false;
     QString sentenciaOriginal_;
@@ -160,7 +169,7 @@ private:
     QString sentenciaOrden_;
     QString tablaConsulta_;
     int indiceBusqueda_ = 0;
-    std::vector<bool> recortada_;  // per search box: its field is a char or varchar text, compared trimmed by F5
+    std::vector<lookup::ColumnaF5> clases_;  // per search box: how F5 compares its field
     std::shared_ptr<ado::Recordset> rsConsulta_;
     QString textoTecla_;      // the text of the key being handled in the list
     std::map<int, std::pair<double, double>> cajas_;  // box -> its left and width over the columns (twips)

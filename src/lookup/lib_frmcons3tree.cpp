@@ -149,6 +149,7 @@ void Lib_FrmCons3Tree::Form_Load()
     if (!trap([&] { Valores = std::make_shared<legacy::Collection>(); })) return;
     if (!trap([&] { TreeV->Nodes().Clear(); })) return;
     if (!trap([&] { TreeV->setCheckboxes(CheckBoxes); })) return;
+    if (sentenciaOriginal_.isEmpty()) sentenciaOriginal_ = sql;
     trap([&] {
         if (EsFamilias()) ArmarTreeVFamilias();
         else ArmarTreeVAutomatico();
@@ -283,14 +284,12 @@ void Lib_FrmCons3Tree::ArmarTreeVAutomatico()
 
 void Lib_FrmCons3Tree::CmdNueva_Click()
 {
-    // A new search of the families starts from their whole tree again: the
-    // conditions F5 added to the family statement go.
-    if (EsFamilias()) {
-        sql = lookup::SentenciaFamilias();
-        ArmarTreeVFamilias();
-    } else {
-        ArmarTreeVAutomatico();
-    }
+    // A new search starts from the whole tree again, as the list window's
+    // does: the conditions F5 added go with the statement of the first load
+    // (the family builder writes its own statement from it).
+    if (!sentenciaOriginal_.isEmpty()) sql = sentenciaOriginal_;
+    if (EsFamilias()) ArmarTreeVFamilias();
+    else ArmarTreeVAutomatico();
 }
 
 void Lib_FrmCons3Tree::CmbSearch_KeyDown(int Index, int& KeyCode, int)

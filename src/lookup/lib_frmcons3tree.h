@@ -105,6 +105,7 @@ private:
     // own for a key written in capitals, else claves_.
     ui::Node* Busca(const QString& mayusculas) const;
 
+    QString sentenciaOriginal_;         // the statement of the first load; "&Nueva Busqueda" goes back to it
     QHash<QString, ui::Node*> claves_;  // keys with small letters: in capitals -> their node
     ui::Node* ultimo_ = nullptr;        // the node added last
     quint64 largos_ = 0;                // bit n: some node's key is n long (n < 64)

@@ -3,6 +3,7 @@
 #include "core/consultasvrk.h"
 #include "core/sqlbuilder.h"
 #include "db/db_texto.h"
+#include "platform/ado/constants.h"
 #include "platform/kapores2/funciones.h"
 #include "platform/legacy/strings.h"
 
@@ -321,8 +322,52 @@ int NivelStock(double pp, double s)
     return 4;
 }
 
+ColumnaF5 ClaseF5(int tipoAdo)
+{
+    switch (tipoAdo) {
+    case ado::adChar:
+    case ado::adWChar:
+    case ado::adVarChar:
+    case ado::adVarWChar: return ColumnaF5::Texto;
+    case ado::adDate:
+    case ado::adDBDate:
+    case ado::adDBTimeStamp: return ColumnaF5::Fecha;
+    case ado::adCurrency:
+    case ado::adDecimal:
+    case ado::adNumeric: return ColumnaF5::Importe;
+    default: return ColumnaF5::Otra;
+    }
+}
+
+namespace {
+
+// The column's text as F5 compares it, written with the server's own
+// functions (the same on either engine).
+QString TextoComparado(const QString& columna, ColumnaF5 clase)
+{
+    switch (clase) {
+    case ColumnaF5::Texto:
+        // Codes of digits are stored right-aligned ("    1001") and CHAR
+        // columns padded, while the list shows them trimmed.
+        return QStringLiteral("LTRIM(RTRIM(") + columna + QStringLiteral("))");
+    case ColumnaF5::Fecha:
+        // The list shows a date day first ("20/11/2026") and its time after
+        // a blank ("05/11/2026 14:30:00") unless it is midnight; the
+        // server's own text of a date in LIKE is another ('Nov 20 2026
+        // 12:00AM').
+        return QStringLiteral("CONVERT(VARCHAR(10), ") + columna +
+               QStringLiteral(", 103) + REPLACE(' ' + CONVERT(VARCHAR(8), ") + columna +
+               QStringLiteral(", 108), ' 00:00:00', '')");
+    case ColumnaF5::Importe:
+    case ColumnaF5::Otra: break;
+    }
+    return columna;
+}
+
+}  // namespace
+
 QString FiltroF5(const QString& sql, QString& sentenciaBase, QString& sentenciaOrden, const QString& campo,
-                 QString& textoCaja, bool usaLike, bool recortada)
+                 QString& textoCaja, bool usaLike, ColumnaF5 clase)
 {
     sentenciaOrden.clear();
     QString prefijo;
@@ -348,26 +393,23 @@ QString FiltroF5(const QString& sql, QString& sentenciaBase, QString& sentenciaO
     // The lookup entry names the article view VT_MA_ARTICULOS, its columns too.
     if (Contiene(sentenciaBase, QStringLiteral("vt_ma_articulos."))) prefijo = QStringLiteral("vt_ma_articulos.");
     const QString union_ = UnionF5(sql, sentenciaBase);
-    // The operator types what the list shows: codes of digits are stored
-    // right-aligned ("                     1001") and CHAR columns padded,
-    // while the list shows them trimmed; so a text column is compared
-    // trimmed, with the server's own functions. Numbers and dates have no
-    // blanks to trim and keep the server's own reading of them as text
-    // (an amount with its two decimals); a long text takes no LTRIM.
-    const QString columna =
-        recortada ? QStringLiteral("LTRIM(RTRIM(") + prefijo + campo + QStringLiteral("))") : prefijo + campo;
+    // The operator types what the list shows, and the list's own search
+    // trims what is typed: blanks typed before or after the text are no
+    // part of any shown cell (a blank inside stays).
+    const QString columna = TextoComparado(prefijo + campo, clase);
+    QString texto = Trim(textoCaja);
+    if (!usaLike) texto = textoCaja = Funciones::Reemplaza(texto, QStringLiteral("*"), QStringLiteral("%"));
+    // An amount keeps the server's text with its decimals ('12.50'); the
+    // decimal comma the list shows ("12,5") is read as its point.
+    if (clase == ColumnaF5::Importe) texto.replace(u',', u'.');
     // Only apostrophes are doubled: "%", "_" and "[..]" typed stay the
     // server's wildcards, which operators use ("[bp]" for B or P).
-    QString nueva;
-    if (usaLike) {
-        const QString patron = ModGlobal::DuplicaApostrofes(textoCaja).replace(u' ', u'%');
-        nueva = sentenciaBase + union_ + columna + QStringLiteral(" like '%") + patron + QStringLiteral("%' ") +
-                sentenciaOrden;
-    } else {
-        textoCaja = Funciones::Reemplaza(textoCaja, QStringLiteral("*"), QStringLiteral("%"));
-        nueva = sentenciaBase + union_ + columna + QStringLiteral(" like '") + ModGlobal::DuplicaApostrofes(textoCaja) +
-                QStringLiteral("%' ") + sentenciaOrden;
-    }
+    // With the LIKE search the text may stand anywhere, its blanks matching
+    // any run of characters.
+    texto = ModGlobal::DuplicaApostrofes(texto);
+    if (usaLike) texto = u'%' + texto.replace(u' ', u'%');
+    const QString nueva =
+        sentenciaBase + union_ + columna + QStringLiteral(" like '") + texto + QStringLiteral("%' ") + sentenciaOrden;
     sentenciaBase = nueva;
     return nueva;
 }

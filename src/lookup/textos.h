@@ -111,17 +111,27 @@ bool MarcadoPorDefecto(const QString& valor, const QString& valoresDefault);
 // The stock level (1 to 4) of an article row from its reorder point and stock.
 int NivelStock(double puntoPedido, double stock);
 
+// How F5 compares a column: as the list shows it, where the server's own
+// text of it is another.
+enum class ColumnaF5 {
+    Texto,    // char or varchar: without its blanks at either end
+    Fecha,    // a date: day first, with its time where it has one
+    Importe,  // money or numeric: its decimals after a point, typed with a comma
+    Otra,     // as the server writes it (whole numbers, long texts)
+};
+// The kind of a column from its ADO type.
+ColumnaF5 ClaseF5(int tipoAdo);
+
 // F5 in a search box: the statement narrowed by the box's column. The
 // window's base and tail texts are updated; `textoCaja` is what the box
-// shows before it is emptied (its "*" turned into "%" without the LIKE
-// search). Apostrophes in the typed text are doubled. A text column
-// (`recortada`: char or varchar) is compared as the list shows it, without
-// its blanks at either end (LTRIM(RTRIM(..))); the statement's own
-// condition is put in parentheses before " and " joins the new one. The
-// base becomes `sql` without its own ORDER BY / GROUP BY tail (keywords
-// inside values or sub-queries do not count).
+// shows before it is emptied (trimmed, its "*" turned into "%" without the
+// LIKE search). Apostrophes in the typed text are doubled. The column is
+// compared as ColumnaF5 tells; the statement's own condition is put in
+// parentheses before " and " joins the new one. The base becomes `sql`
+// without its own ORDER BY / GROUP BY tail (keywords inside values or
+// sub-queries do not count).
 QString FiltroF5(const QString& sql, QString& sentenciaBase, QString& sentenciaOrden, const QString& campo,
-                 QString& textoCaja, bool usaLike, bool recortada = true);
+                 QString& textoCaja, bool usaLike, ColumnaF5 clase = ColumnaF5::Texto);
 
 // The date sort's statement: " order by " & column (" desc " for
 // fechahorafinromaneo) unless the statement already holds "order" outside

@@ -217,14 +217,18 @@ TEST_F(Lista, GeneratedSearchesFindTheRowsOfADirectQuery)
 {
     const QStringList nombres = {"Somewhere SA", "Border SA", "order by", "O'Neil", "Casa Where SA",
                                  "(x) OR (y)", QString::fromUtf8("Peña"), "Group by 1", "Llano"};
+    // dates with and without a time, amounts with cents
+    const QStringList fechas = {"20/11/2026",          "05/11/2026 14:30", "03/02/2025 09:05", "01/01/2026", "31/12/2025 23:59:59",
+                                "15/06/2026 08:00:30", "20/01/2026",       "05/11/2025",       "10/10/2026 12:00"};
+    const QStringList importes = {"12.55", "12.05", "120.15", "0.75", "-3.25", "1234.57", "10.99", "7.01", "120.45"};
     Ejecuta(QStringLiteral("CREATE TABLE GEN (CODIGO VARCHAR(5) COLLATE SRVTEXT, NOMBRE VARCHAR(30) COLLATE SRVTEXT, "
-                           "FECHA DATETIME, ACTIVO INT)"));
+                           "FECHA DATETIME, ACTIVO INT, IMPORTE MONEY)"));
     for (int i = 0; i < nombres.size(); ++i)
-        Ejecuta(QStringLiteral("INSERT INTO GEN VALUES ('G%1', %2, '%3/01/2026', %4)")
+        Ejecuta(QStringLiteral("INSERT INTO GEN VALUES ('G%1', %2, '%3', %4, %5)")
                     .arg(i)
-                    .arg(ModGlobal::TextoSQL(nombres[i]))
-                    .arg(i + 1)
-                    .arg(i % 3 ? 1 : 0));
+                    .arg(ModGlobal::TextoSQL(nombres[i]), fechas[i])
+                    .arg(i % 3 ? 1 : 0)
+                    .arg(importes[i]));
     const QStringList propias = {QString(), "ACTIVO = 1", "NOMBRE <> 'order by x' OR ACTIVO = 0",
                                  "NOMBRE <> 'a where b'"};
     std::mt19937 azar(47);
@@ -269,6 +273,8 @@ TEST_F(Lista, GeneratedSearchesFindTheRowsOfADirectQuery)
                              "MA_CONTACTOS VALUES (1, 'Juan Perez', 'San Martin 100', 'Rosario', '0341-155')",
                              "MA_CONTACTOS VALUES (2, 'Perez Juan', 'Mitre 12', 'Santa Fe', '0342-4')",
                              "V_MA_MANTENIMIENTOS VALUES ('M-01', 'Cambio de aceite')",
+                             "MA_CUENTAS (CODIGO, DESCRIPCION) VALUES ('1.1.01.001', 'Caja chica')",
+                             "MA_CUENTAS (CODIGO, DESCRIPCION) VALUES ('2.1.01.002', 'D''Alessandro acreedores')",
                              "V_MA_MANTENIMIENTOS VALUES ('             10', 'Revision - 10 mil')",
                              "MA_POSICIONES (IDDEPOSITO, IDPOSICION, DESCRIPCION, ORDENINGRESO) VALUES ('   1', 'A-01-10', "
                              "'Pasillo A - estante 1, nivel 10', 4)",
@@ -297,9 +303,10 @@ TEST_F(Lista, GeneratedSearchesFindTheRowsOfADirectQuery)
         r.sort();
         return r;
     };
-    // Every default lookup, every column: F5 with a prefix of a shown cell
-    // lists that row and only rows whose shown cell starts with it (with the
-    // LIKE search, holds its words in that order).
+    // Every default lookup and a list of dates and amounts, every column: F5
+    // with a prefix of a shown cell, blanks around it, lists of the rows listed
+    // only those whose shown cell starts with it (with the LIKE search, holds
+    // its words in that order); "Nueva Busqueda", after any F5, all rows.
     QStringList tablas;
     {
         QFile vrk(lookup::Consulta().gRutaMascaraConsultas);
@@ -308,12 +315,13 @@ TEST_F(Lista, GeneratedSearchesFindTheRowsOfADirectQuery)
             tablas << ModGlobal::RegistroConsulta::desdeBytes(r).Tabla.trimmed();
     }
     ASSERT_EQ(tablas.size(), 11);
-    for (const QString& tabla : tablas) {
+    for (const QString& tabla : tablas + QStringList{"SELECT CODIGO, NOMBRE, FECHA, IMPORTE FROM GEN"}) {
         ui::ScriptedSession dlg;
         int vistas = 0;
         dlg.onModal(QStringLiteral("Lib_FrmCons3"), [&](QWidget* w) {
             auto& f = static_cast<Lib_FrmCons3&>(*w);
             const QStringList todas = filas(f);
+            QStringList listadas = todas;
             for (int c = 1; c <= f.ListView1->ColumnHeaders().Count(); ++c) {
                 for (const QString& fila : todas) {
                     const QString celda = fila.split(u'|')[c - 1];
@@ -322,15 +330,18 @@ TEST_F(Lista, GeneratedSearchesFindTheRowsOfADirectQuery)
                     // the server's wildcards typed stand for other characters
                     if (texto.contains(QRegularExpression(QStringLiteral("[%_*\\[]")))) continue;
                     f.CfgUsaConsultaLIKE = uno(2);
-                    (*f.CmbSearch)(c - 1).setText(texto);
+                    (*f.CmbSearch)(c - 1).setText(QString(uno(3), u' ') + texto + QString(uno(3), u' '));
                     Tecla(&(*f.CmbSearch)(c - 1), Qt::Key_F5);
                     QStringList esperadas;
-                    for (const QString& otra : todas)
-                        if (muestra(otra.split(u'|')[c - 1], texto, f.CfgUsaConsultaLIKE)) esperadas << otra;
-                    EXPECT_EQ(filas(f), esperadas) << tabla.toStdString() << " column " << c << " typed '"
+                    for (const QString& otra : listadas)
+                        if (muestra(otra.split(u'|')[c - 1], texto.trimmed(), f.CfgUsaConsultaLIKE)) esperadas << otra;
+                    listadas = filas(f);
+                    EXPECT_EQ(listadas, esperadas) << tabla.toStdString() << " column " << c << " typed '"
                                                    << texto.toStdString() << "': " << f.sql.toStdString();
                     ++vistas;
+                    if (uno(3) == 0) continue;  // the next F5 narrows these rows
                     f.CmdNueva->click();
+                    EXPECT_EQ(listadas = filas(f), todas) << tabla.toStdString() << ": Nueva Busqueda";
                 }
             }
             f.CmdCancelar->click();
@@ -342,10 +353,12 @@ TEST_F(Lista, GeneratedSearchesFindTheRowsOfADirectQuery)
     // The tree's search with a prefix of a node's code or description
     // selects the first node, in node order, whose code or description
     // begins with it, and accept returns that node's stored code.
-    const std::pair<const char*, const char*> arboles[] = {
-        {"SELECT IDPOSICION, DESCRIPCION FROM MA_POSICIONES ORDER BY ORDENINGRESO", "IDPOSICION"},
-        {"SELECT CODIGO, DESCRIPCION FROM MA_CUENTAS ORDER BY CODIGO", "CODIGO"}};
-    for (const auto& [sql, devuelto] : arboles) {
+    // F5 (a hand-worked text: the nodes it leaves) and "Nueva Busqueda",
+    // after any number of F5, the whole tree again.
+    const struct { const char *sql, *devuelto, *f5; int nodosF5; } arboles[] = {
+        {"SELECT IDPOSICION, DESCRIPCION FROM MA_POSICIONES ORDER BY ORDENINGRESO", "IDPOSICION", "nivel 2", 2},
+        {"SELECT CODIGO, DESCRIPCION FROM MA_CUENTAS ORDER BY CODIGO", "CODIGO", "caja", 3}};
+    for (const auto& [sql, devuelto, f5, nodosF5] : arboles) {
         QList<QStringList> nodos = {{QString(), QStringLiteral("Consulta...")}};
         for (const QString& fila : Filas(QString::fromLatin1(sql))) nodos << fila.split(u'|');
         ui::ScriptedSession dlg;
@@ -379,6 +392,17 @@ TEST_F(Lista, GeneratedSearchesFindTheRowsOfADirectQuery)
                 t.CmdAceptar_Click();
                 EXPECT_EQ(t.ValorDevuelto.toString(), (*primero)[0]) << sql << " typed " << texto.toStdString();
             }
+        }
+        t.show();
+        for (int vuelta = 0; vuelta < 6; ++vuelta) {
+            for (int k = vuelta == 0 ? 1 : 1 + uno(3); k > 0; --k) {
+                const QString parte = nodos[uno(int(nodos.size()))][1].trimmed();
+                (*t.CmbSearch)(0).setText(vuelta == 0 ? QString::fromLatin1(f5) : parte.mid(uno(int(parte.size())), 3));
+                Tecla(&(*t.CmbSearch)(0), Qt::Key_F5);
+            }
+            if (vuelta == 0) EXPECT_EQ(t.TreeV->Nodes().Count(), nodosF5) << sql;
+            t.CmdNueva->click();
+            ASSERT_EQ(t.TreeV->Nodes().Count(), nodos.size()) << sql << ", round " << vuelta;
         }
         lookup::frmCons3Tree().release();
     }
@@ -494,8 +518,15 @@ TEST_F(Lista, F5NarrowsNuevaBusquedaRestoresAndTheDateSortAsksTheServer)
     lookup::frmCons3().release();
 
     // The default lookups of the demo database: codes of digits are stored
-    // right-aligned and shown trimmed; F5 finds what the list shows.
-    Ejecuta(QStringLiteral("INSERT INTO V_TA_VENDEDORES (IDVENDEDOR, NOMBRE) VALUES ('  12', 'Vendedor Doce')"));
+    // right-aligned and shown trimmed; F5 finds what the list shows, typed
+    // with blanks around it too, and dates and amounts as the list shows
+    // them.
+    Ejecuta(QStringLiteral("INSERT INTO V_TA_VENDEDORES (IDVENDEDOR, NOMBRE) VALUES ('  12', 'Vendedor Doce')\r"
+                           "INSERT INTO V_TA_VENDEDORES (IDVENDEDOR, NOMBRE) VALUES (' 120', 'Vendedor Ciento Veinte')\r"
+                           "INSERT INTO V_TA_CPTE (CODIGO, Talonario, VenceA) VALUES ('G1', 1, '20/11/2026 00:00')\r"
+                           "INSERT INTO V_TA_CPTE (CODIGO, Talonario, VenceA) VALUES ('G2', 1, '05/11/2026 14:30')\r"
+                           "INSERT INTO V_TA_CPTE (CODIGO, Talonario, VenceA) VALUES ('G3', 1, '03/02/2025 09:05')\r"
+                           "UPDATE V_MA_ARTICULOS SET Costo = 12.5 WHERE IDARTICULO LIKE '%1002'"));
     const struct {
         const char* tabla;
         const char* texto;
@@ -507,7 +538,14 @@ TEST_F(Lista, F5NarrowsNuevaBusquedaRestoresAndTheDateSortAsksTheServer)
         {"V_MA_ARTICULOS", "PINT", false, {"Pintura latex blanca 20 l"}},
         {"V_MA_ARTICULOS", "1001", true, {"Tornillo 6x40 (caja x 100)"}},
         {"V_TA_DEPOSITO", "2", false, {"Deposito Sucursal"}},
-        {"V_TA_VENDEDORES", "12", false, {"Vendedor Doce"}},
+        {"V_TA_VENDEDORES", "12", false, {"Vendedor Ciento Veinte", "Vendedor Doce"}},
+        {"V_MA_ARTICULOS", " 1001", false, {"Tornillo 6x40 (caja x 100)"}},
+        {"SELECT IDARTICULO, DESCRIPCION FROM V_MA_ARTICULOS", "Tornillo 6x ", false, {"1001"}},
+        {"VT_CLIENTES", "C0002 ", false, {"Pinturerias del Sur"}},
+        {"V_TA_VENDEDORES", " 120", false, {"Vendedor Ciento Veinte"}},
+        {"SELECT CODIGO, VenceA FROM V_TA_CPTE", "20/11", false, {"G1"}},
+        {"SELECT CODIGO, VenceA FROM V_TA_CPTE", "05/11/2026", false, {"G2"}},
+        {"SELECT DESCRIPCION, Costo FROM V_MA_ARTICULOS", "12,5", false, {"Taco fischer 8 mm"}},
         {"V_TA_Tareas", "2", false, {"Mantenimiento"}},
         {"V_TA_UnidadNegocio", "1", true, {"Casa Central"}},
     };
@@ -775,17 +813,23 @@ TEST_F(Lista, TypingInTheListGoesToTheSearchBox)
 
 TEST_F(Lista, TabGoesFromEachSearchBoxToTheNext)
 {
+    // The contacts' columns are wider than any screen up to 1600 pixels: the
+    // bar brings each box into view as Tab reaches it.
+    Ejecuta(QString::fromUtf8("INSERT INTO MA_CONTACTOS VALUES (1, 'Núñez José', 'Colón 10', 'Córdoba', '351-4000000')"));
     ui::ScriptedSession dlg;
-    Lib_FrmCons3& f = Abre(QStringLiteral("SELECT CODIGO, RAZON_SOCIAL, CONTACTO FROM VT_CLIENTES"));
+    Lib_FrmCons3& f = Abre(QStringLiteral("SELECT Nombre_y_Apellido, Domicilio, Localidad, Telefono FROM MA_CONTACTOS"));
     auto enCaja = [&](int i) {
         QWidget* foco = QApplication::focusWidget();
-        return foco && (foco == &(*f.CmbSearch)(i) || (*f.CmbSearch)(i).isAncestorOf(foco));
+        return foco && (foco == &(*f.CmbSearch)(i) || (*f.CmbSearch)(i).isAncestorOf(foco)) && foco->isVisible();
     };
     (*f.CmbSearch)(0).SetFocus();
-    for (int i = 1; i <= 2; ++i) {
+    for (int i = 1; i <= 3; ++i) {
         Tecla(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_TRUE(enCaja(i)) << i;
     }
+    Escribe(QApplication::focusWidget(), QStringLiteral("351"));
+    EXPECT_EQ(f.ListView1->SelectedItem()->Text(), QString::fromUtf8("Núñez José"));
+    Foto(f, "lib_frmcons3_tab.png");
     Tecla(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_TRUE(f.ListView1->isAncestorOf(QApplication::focusWidget())) << "after the last box, the list";
 }

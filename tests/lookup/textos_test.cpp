@@ -182,7 +182,7 @@ TEST(ListTexts, F5Narrowing)
     sql = "SELECT Importe FROM T";
     base = sql;
     caja = ".50";
-    EXPECT_EQ(FiltroF5(sql, base, orden, "Importe", caja, true, false),
+    EXPECT_EQ(FiltroF5(sql, base, orden, "Importe", caja, true, ColumnaF5::Otra),
               "SELECT Importe FROM T where Importe like '%.50%' ");
 
     EXPECT_EQ(ConsultaOrdenadaPorFecha("SELECT * FROM T ", "Fecha").value(), "SELECT * FROM T  order by Fecha");

@@ -319,8 +319,9 @@ private:
         // a date without a style is written in style 0 ('Feb 29 2024 10:30AM')
         if (args.size() == 2 && x.kind == VType::Date) post_[args[1].second].append(QStringLiteral(", 0"));
     }
-    // x [NOT] LIKE pattern: an exact x is matched as its text, with the
-    // scale of its type ('1234.50' for money), as CONVERT(VARCHAR, x) gives it.
+    // x [NOT] LIKE pattern: x is matched as the text CONVERT(VARCHAR, x)
+    // gives: an exact x with the scale of its type ('1234.50' for money), a
+    // date in style 0 ('Nov 20 2026 12:00AM'), not as the engine keeps it.
     void planLike(size_t i) {
         size_t e = prevSig(t_, i);
         if (e != npos && t_[e].isWord("NOT")) e = prevSig(t_, e);
@@ -328,6 +329,7 @@ private:
         if (s == npos) return;
         const ExprType x = typer_.exprType(s, e);
         if (x.kind == VType::Exact && !x.declared.isEmpty()) exactText(s, e, x.declared, QString(), QStringLiteral("VARCHAR"));
+        if (x.kind == VType::Date) wrap(s, e, QStringLiteral("SRV_CONVERT('VARCHAR', "), QStringLiteral(", 0)"));
     }
     // CAST(x AS text type): the same for an exact x.
     void planCast(size_t i, size_t open) {

@@ -654,7 +654,8 @@ TEST_F(DialectTypesRun, ExpressionsTypeCompareAndSortAsTheServer) {
 // Seeded texts of letters with and without accents, "ñ", digits, hyphens,
 // apostrophes and blanks: the order is a total one (antisymmetric,
 // transitive, trailing blanks and case aside) and the engine's ORDER BY gives
-// the order the program's own comparison gives.
+// the order the program's own comparison gives. LIKE on seeded dates in every
+// month matches their text in style 0 ('Nov 20 2026 12:00AM').
 TEST_F(DialectTypesRun, TextOrderIsOneOrderForTheEngineAndTheProgram) {
     std::mt19937 gen(46);
     const QString alphabet = QStringLiteral("aAbáÁnñÑo5-' ");
@@ -673,9 +674,10 @@ TEST_F(DialectTypesRun, TextOrderIsOneOrderForTheEngineAndTheProgram) {
         if (ado::compareTexts(a, b) <= 0 && ado::compareTexts(b, c) <= 0)
             ASSERT_LE(ado::compareTexts(a, c), 0) << a.toStdString() << "|" << b.toStdString() << "|" << c.toStdString();
     }
-    cnn->Execute(QStringLiteral("CREATE TABLE G (n INT, p VARCHAR(10) COLLATE SRVTEXT)"));
+    cnn->Execute(QStringLiteral("CREATE TABLE G (n INT, p VARCHAR(10) COLLATE SRVTEXT, f DATETIME)"));
     for (int i = 0; i < texts.size(); ++i)
-        cnn->Execute(QStringLiteral("INSERT INTO G VALUES (%1, '%2')").arg(i).arg(QString(texts[i]).replace(u'\'', QStringLiteral("''"))));
+        cnn->Execute(QStringLiteral("INSERT INTO G VALUES (%1, '%2', '%3')").arg(i).arg(QString(texts[i]).replace(u'\'', QStringLiteral("''")),
+                     QDateTime(QDate(2020 + int(gen() % 10), i % 12 + 1, int(gen() % 28) + 1), QTime(int(gen() % 24), int(gen() % 60))).toString(QStringLiteral("dd/MM/yyyy HH:mm"))));
     auto rs = std::make_shared<ado::Recordset>();
     rs->Open(QStringLiteral("SELECT p FROM G ORDER BY p, n"), cnn, ado::adOpenStatic, ado::adLockReadOnly);
     QStringList engine;
@@ -685,6 +687,21 @@ TEST_F(DialectTypesRun, TextOrderIsOneOrderForTheEngineAndTheProgram) {
     ASSERT_EQ(engine.size(), program.size());
     for (int i = 0; i < program.size(); ++i)
         EXPECT_EQ(ado::compareTexts(engine[i], program[i]), 0) << i << ": " << engine[i].toStdString() << "|" << program[i].toStdString();
+    // a piece of a date's style-0 text (CONVERT's), at its start or anywhere, in small letters
+    rs = std::make_shared<ado::Recordset>();
+    rs->Open(QStringLiteral("SELECT CONVERT(VARCHAR(20), f, 0) FROM G ORDER BY n"), cnn, ado::adOpenStatic, ado::adLockReadOnly);
+    const QStringList styleZero = rowsOf(rs).split(u';');
+    for (int k = 0; k < 300; ++k) {
+        const QString& t = styleZero[int(gen() % 300)];
+        const int from = gen() % 2 ? 0 : int(gen() % t.size());
+        const QString piece = t.mid(from, 1 + int(gen() % (t.size() - from))).toLower();
+        QStringList expected;
+        for (int i = 0; i < styleZero.size(); ++i)
+            if (from ? styleZero[i].contains(piece, Qt::CaseInsensitive) : styleZero[i].startsWith(piece, Qt::CaseInsensitive)) expected << QString::number(i);
+        rs = std::make_shared<ado::Recordset>();
+        rs->Open(QStringLiteral("SELECT n FROM G WHERE f LIKE '%1%2%' ORDER BY n").arg(from ? "%" : "", piece), cnn, ado::adOpenStatic, ado::adLockReadOnly);
+        ASSERT_EQ(rowsOf(rs), expected.join(u';')) << "seed 46, search " << k << ": " << piece.toStdString();
+    }
 }
 
 // A file whose indexes on text columns were built in an older text order
