@@ -10,7 +10,6 @@
 
 #include "platform/ui/listview.h"
 #include "voucher/lookup/frmconscomprobantes.h"
-#include "voucher/lookup/sentencias.h"
 
 #include <algorithm>
 #include <array>
@@ -247,43 +246,36 @@ protected:
     }
 
     // Rule 7: the voucher loaded is the one chosen in the picker, whatever
-    // its list: a number stored under two open complements, told apart by
-    // their names; the clerk picks complement k, and the load of what the
-    // picker hands back shows that complement's line.
+    // its list: of one number's two complements, told apart by their names,
+    // the clerk picks k; the load of the answer shows that one's line.
     void Elegido(const QString& lista, int n, int k)
     {
-        SCOPED_TRACE("picked from " + lista.toStdString());
         const QString tc = vlookup::NormalizaModo(lista).TC;
         const QString id = QStringLiteral("0001%1A").arg(700 + n, 8, 10, QLatin1Char('0'));
-        const char* nombres[] = {"Primero", "Segundo"};
-        const char* codigos[] = {"1001", "PINT-LATEX-20"};
+        const QString nombres[] = {"Primero", "Segundo"}, lineas[] = {"1001|2", "PINT-LATEX-20|7"};
         for (int i = 0; i < 2; ++i) {
-            const QString complemento = "=" + QString::number(i);
-            Inserta("V_MV_CPTE", {{"TC", tc}, {"IDCOMPROBANTE", id}, {"IDCOMPLEMENTO", complemento},
-                                  {"CUENTA", "C0001"}, {"Nombre", nombres[i]}, {"FECHA", "20261120"},
-                                  {"APROBADO", "=1"}, {"FechaPreparacion", "20261120"}});
-            Linea(tc, id, {{"IDCOMPLEMENTO", complemento}, {"IdArticulo", Art(codigos[i])}, {"Cantidad", i ? "=7" : "=2"}});
+            Inserta("V_MV_CPTE", {{"TC", tc}, {"IDCOMPROBANTE", id}, {"IDCOMPLEMENTO", "=" + QString::number(i)},
+                                  {"Nombre", nombres[i]}, {"FechaPreparacion", "20261120"}});
+            Linea(tc, id, {{"IDCOMPLEMENTO", "=" + QString::number(i)}, {"Cantidad", "=" + lineas[i].section(u'|', 1)},
+                           {"IdArticulo", Art(lineas[i].section(u'|', 0, 0))}});
         }
         dlg.onModal(QStringLiteral("FrmConsComprobantes"), [&](QWidget* w) {
             auto& f = *static_cast<FrmConsComprobantes*>(w);
-            for (int i = 1; i <= f.ListView1->ListItems().Count(); ++i)
-                for (int c = 1; c < f.ListView1->ColumnHeaders().Count(); ++c)
-                    if (f.ListView1->ListItems().Item(i).SubItems(c) == QString::fromLatin1(nombres[k]))
-                        f.ListView1->setSelectedItem(&f.ListView1->ListItems().Item(i));
+            for (int i = 1; i <= f.ListView1->ListItems().Count(); ++i) {
+                ui::ListItem& it = f.ListView1->ListItems().Item(i);
+                if (it.SubItems(2) == nombres[k] || it.SubItems(3) == nombres[k]) f.ListView1->setSelectedItem(&it);
+            }
             f.CmdAceptar_Click();
         });
         ClsCmnCptes cls;
         QString nro, complemento, proveedor, l;
         cls.ConsultaComprobante(lista, nro, "IDCOMPROBANTE = '" + id + "'", &complemento, &proveedor);
         Inicializa(cls, tc);
-        reparto = 0;
         cls.AsignarDatosComprobante(tc, nro, complemento, tareas(), articulos(), otros(), false, nullptr, false, {},
                                     &reparto, false, {}, {}, &l);
         dlg.verifyDone();
-        EXPECT_EQ(nro, id);
-        EXPECT_EQ(complemento, QString::number(k));
-        EXPECT_EQ(articulos()->TextMatrix(1, 0), QString::fromLatin1(codigos[k]));
-        EXPECT_EQ(Num(articulos()->TextMatrix(1, 8)), k ? 7 : 2);
+        EXPECT_EQ(QStringList({nro, complemento, articulos()->TextMatrix(1, 0) + "|" + articulos()->TextMatrix(1, 8)}),
+                  QStringList({id, QString::number(k), lineas[k]})) << lista.toStdString();
     }
 
     // Rule 3: the negated load, row by row, is the negation of the plain one.

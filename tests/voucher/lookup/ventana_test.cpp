@@ -31,7 +31,7 @@ ui::ListItem* Fila(FrmConsComprobantes& f, const QString& id)
 {
     for (int i = 1; i <= f.ListView1->ListItems().Count(); ++i) {
         ui::ListItem& it = f.ListView1->ListItems().Item(i);
-        if (it.Text() == id || it.SubItems(1) == id || it.SubItems(2) == id) return &it;
+        if (it.Text() == id || it.SubItems(1) == id || it.SubItems(2) == id || it.SubItems(3) == id) return &it;
     }
     ADD_FAILURE() << "no row " << id.toStdString();
     return nullptr;
@@ -112,15 +112,11 @@ TEST_F(Ventana, AcceptHandsBackNumberComplementAndSupplier)
         };
     };
     // Two open complements of one number, told apart by their names.
-    for (const char* tc : {"RM", "NC"})
-        for (int k = 0; k < 2; ++k)
-            Ejecuta(QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, Nombre, FECHA) VALUES "
-                                   "('%1', '000100000007A', %2, '%3', '20261120')")
-                        .arg(tc).arg(k).arg(k ? "Segundo" : "Primero"));
-    auto segundo = [](FrmConsComprobantes& f) {
-        for (int i = 1; i <= f.ListView1->ListItems().Count(); ++i)
-            if (f.ListView1->ListItems().Item(i).SubItems(3) == u"Segundo")
-                f.ListView1->setSelectedItem(&f.ListView1->ListItems().Item(i));
+    Ejecuta("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, Nombre) VALUES ('RM', '000100000007A', 0, "
+            "'Primero'), ('RM', '000100000007A', 1, 'Segundo'), ('NC', '000100000007A', 0, 'Primero'), ('NC', "
+            "'000100000007A', 1, 'Segundo')");
+    const Accion segundo = [](FrmConsComprobantes& f) {
+        f.ListView1->setSelectedItem(Fila(f, QStringLiteral("Segundo")));
         f.CmdAceptar_Click();
     };
     const Caso casos[] = {
