@@ -53,7 +53,8 @@ void CargaComprobante::CargaInsumos()
     // its lines load, whenever they do not fit, and is recorded as the one
     // to invoice over several sheets (its received lines are then left
     // out). Any other load is told when the limit stops it, below, so that
-    // no line stays out without a word.
+    // no line stays out without a word; its box names the voucher where an
+    // order's says "este pedido", since the window may hold another one.
     int hojas = 0;
     auto avisaHojas = [&] {
         const QString que = PedidoAFactura ? QStringLiteral("facturar este pedido completo")
