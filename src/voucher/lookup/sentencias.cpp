@@ -184,18 +184,21 @@ QString SqlRemitosPendientes(const QString& tcRelleno, const QString& busqueda, 
                              bool usaRemitoContado, bool entregaParcialRemito)
 {
     if (NoEnBlanco(filtro) && usaRemitoContado)
-        return QStringLiteral(" SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, IDCOMPLEMENTO, ID,FECHA, Importe, '' AS "
+        return QStringLiteral(" SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, "
+                              "IDCOMPLEMENTO, ID,FECHA, Importe, '' AS "
                               "OBSERVACIONES FROM V_RemitosPendientes with(nolock) WHERE TC = '") +
                tcRelleno + QStringLiteral("' ") + busqueda + QStringLiteral(" AND ") + filtro +
                QStringLiteral(" ORDER BY IDCOMPROBANTE DESC");
     if (NoEnBlanco(filtro))
-        return QStringLiteral(" SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, IDCOMPLEMENTO, ID,FECHA, Importe, ") +
+        return QStringLiteral(" SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, "
+                              "IDCOMPLEMENTO, ID,FECHA, Importe, ") +
                ObservacionesYComentarios() +
                QStringLiteral(" ,FechaHora_Grabacion FROM V_MV_CPTE with(nolock) WHERE COMPLEMENTARIO = 0 AND TC = '") +
                tcRelleno + QStringLiteral("'") + busqueda + QStringLiteral(" AND ") + filtro +
                QStringLiteral("  AND FINALIZADA = 0 AND BLOQUEADA = 0 ORDER BY IDCOMPROBANTE DESC");
     if (usaRemitoContado && !entregaParcialRemito)
-        return QStringLiteral(" SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, IDCOMPLEMENTO, ID,FECHA, Importe FROM "
+        return QStringLiteral(" SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, "
+                              "IDCOMPLEMENTO, ID,FECHA, Importe FROM "
                               "V_RemitosPendientes with(nolock) WHERE TC = '") +
                tcRelleno + QStringLiteral("'") + busqueda + QStringLiteral(" ORDER BY IDCOMPROBANTE DESC");
     return QStringLiteral(" SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, IDCOMPLEMENTO, ID,FECHA, "
@@ -289,13 +292,15 @@ QString SqlPRPendientes(const QString& tcRelleno, const QString& busqueda, const
                         const QString& limiteVigencia, bool soloAprobados)
 {
     if (NoEnBlanco(filtro))
-        return QStringLiteral(" SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, IDCOMPLEMENTO, ID,FECHA, Importe, "
+        return QStringLiteral(" SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, "
+                              "IDCOMPLEMENTO, ID,FECHA, Importe, "
                               "comentarios,Fechahora_grabacion,fechahora_modificacion FROM V_MV_CPTE with(nolock) "
                               "WHERE TC = '") +
                tcRelleno + QStringLiteral("'") + busqueda +
                (soloAprobados ? QStringLiteral(" AND APROBADO = 1 AND ") : QStringLiteral(" AND   ")) + filtro +
                limiteVigencia + QStringLiteral(" AND FINALIZADA = 0 ORDER BY IDCOMPROBANTE DESC");
-    return QStringLiteral(" SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, IDCOMPLEMENTO, ID,FECHA, Importe, "
+    return QStringLiteral(" SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, "
+                          "IDCOMPLEMENTO, ID,FECHA, Importe, "
                           "comentarios FROM V_PR_PENDIENTES with(nolock)  WHERE TC = '") +
            tcRelleno + QStringLiteral("'") + busqueda + limiteVigencia +
            (soloAprobados ? QStringLiteral(" AND APROBADO = 1 ORDER BY IDCOMPROBANTE DESC")
