@@ -102,6 +102,9 @@ public:
     void setSmallIcon(int index);
     // Scrolls the list so that this item is visible.
     void EnsureVisible();
+    // A text the program keeps with the item; never shown.
+    const QString& Tag() const { return tag_; }
+    void setTag(const QString& tag) { tag_ = tag; }
 
     ListView* listView() const { return list_; }
 
@@ -129,6 +132,7 @@ private:
     int icon_ = 0;
     int smallIcon_ = 0;
     bool checked_ = false;
+    QString tag_;
 };
 
 class ListItems {

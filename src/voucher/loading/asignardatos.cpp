@@ -116,7 +116,7 @@ void CargaComprobante::Ejecuta()
 {
     DB_Dll& db = ModGlobal::gDB();
     Letra = LetraDestino ? *LetraDestino : QString();
-    const bool pedidoAFactura = Iguales(TC, QStringLiteral("NP")) && EsFacturaDestino(CpteDestino);
+    PedidoAFactura = Iguales(TC, QStringLiteral("NP")) && EsFacturaDestino(CpteDestino);
 
     paso([&] { PideBultosAPP = CfgSi(QStringLiteral("PideBultosAPP")); });
     paso([&] { NoConvertirBLaKG = CfgSi(QStringLiteral("NoConvertirBLaKG")); });
@@ -183,14 +183,14 @@ void CargaComprobante::Ejecuta()
     // blank letter is one), and its lines are read again with a statement
     // of their own.
     paso([&] {
-        if (pedidoAFactura && Letra.isEmpty()) {
+        if (PedidoAFactura && Letra.isEmpty()) {
             Letra = QStringLiteral("A");
             if (LetraDestino)
                 *LetraDestino = Letra;
         }
     });
     paso([&] {
-        if (!pedidoAFactura)
+        if (!PedidoAFactura)
             return;
         const QString base = cabeza + QStringLiteral("MV_CPTEINSUMOS  ") + Condicion;
         if (FacturaNPPreparadas)
@@ -215,7 +215,6 @@ void CargaComprobante::Ejecuta()
             *IdRepartoRM = reparto;
     });
 
-    paso([&] { lineasPrevias = LineasEnGrillas(); });
     CargaTareas();
     CargaInsumos();
     CargaObservaciones();

@@ -62,6 +62,7 @@ struct CargaComprobante {
     bool Negativos = false;  // the article lines come over with negated quantities
     bool EntregaParcialRemito = true;
     bool EsCompras = false;  // the voucher type's system is purchases
+    bool PedidoAFactura = false;  // an order ("NP") converted into an invoice ("FC", "FP")
     bool pideDeposito = false;  // the lines ask for their warehouse
     QString CondIva;            // the configured VAT condition (key CONDIVA)
     // The voucher's letter for a receiver's VAT condition, worked out once
@@ -78,9 +79,6 @@ struct CargaComprobante {
     legacy::ErrorTrap trap;
 
     // --- article-line loop --------------------------------------------------
-    // The filled lines of the grids when the load began (another voucher's,
-    // loaded into the same window before).
-    long lineasPrevias = 0;
     // Lines the grids hold, against the line limit: those they held when the
     // article lines began (this voucher's tasks included), then each line
     // loaded.

@@ -19,8 +19,6 @@ using namespace carga;
 
 namespace {
 
-bool EsFactura(const QString& tc) { return Iguales(tc, QStringLiteral("FC")) || Iguales(tc, QStringLiteral("FP")); }
-
 bool EsProforma(const QString& tc) { return Iguales(tc, QStringLiteral("FP")) || Iguales(tc, QStringLiteral("NCFP")); }
 
 }  // namespace
@@ -50,25 +48,36 @@ void CargaComprobante::CargaInsumos()
         ultimasLineas = QSet<int>(ultima.cbegin(), ultima.cend());
         rsInsumos->MoveFirst();
     });
-    // The sheets the invoice needs are counted on the lines the grids hold
-    // and the voucher's lines. An order is told so whenever they do not fit;
-    // any other voucher only when the window held lines before its load
-    // began, so the operator learns why lines of it stay out. Only an order
-    // is recorded as the one to invoice over several sheets.
+    // The sheets the voucher needs are counted on the lines the grids hold
+    // and the voucher's lines. An order being invoiced is told so before
+    // its lines load, whenever they do not fit, and is recorded as the one
+    // to invoice over several sheets (its received lines are then left
+    // out). Any other load is told when the limit stops it, below, so that
+    // no line stays out without a word; its box names the voucher where an
+    // order's says "este pedido", since the window may hold another one.
+    int hojas = 0;
+    auto avisaHojas = [&] {
+        const QString que = PedidoAFactura ? QStringLiteral("facturar este pedido completo")
+                                           : QStringLiteral("cargar completo el comprobante ") + Trim(TC) +
+                                                 QStringLiteral(" ") + Trim(SucNroLetra);
+        ui::MsgBox(QStringLiteral("Recuerde que para ") + que + QStringLiteral(" necesita ") + QString::number(hojas) +
+                       QStringLiteral(" Hojas (El sistema tiene configurado ") + QString::number(LineasLimite) +
+                       QStringLiteral(" por hoja)"),
+                   ui::vbInformation + ui::vbOKOnly, QStringLiteral("Aviso al operador"));
+    };
+    bool avisado = false;
     paso([&] {
         const int lineas = contador + rsInsumos->RecordCount();
-        const bool pedido = Iguales(TC, QStringLiteral("NP"));
-        if (lineas > LineasLimite && EsFactura(CpteDestino) && (pedido || lineasPrevias > 0) &&
-            LineasLimite != 9999 && LineasLimite != 0) {
-            cls.NPP_Cliente = pedido ? Crudo(rsCpte, "Cuenta").toString() : QString();
-            cls.NPP_IDCpte = pedido ? Crudo(rsCpte, "IdComprobante").toString() : QString();
-            int hojas = lineas / LineasLimite;
+        if (LineasLimite > 0) {
+            hojas = lineas / LineasLimite;
             if (lineas % LineasLimite > 0)
                 ++hojas;
-            ui::MsgBox(QStringLiteral("Recuerde que para facturar este pedido completo necesita ") +
-                           QString::number(hojas) + QStringLiteral(" Hojas (El sistema tiene configurado ") +
-                           QString::number(LineasLimite) + QStringLiteral(" por hoja)"),
-                       ui::vbInformation + ui::vbOKOnly, QStringLiteral("Aviso al operador"));
+        }
+        if (lineas > LineasLimite && PedidoAFactura && LineasLimite != 9999 && LineasLimite != 0) {
+            cls.NPP_Cliente = Crudo(rsCpte, "Cuenta").toString();
+            cls.NPP_IDCpte = Crudo(rsCpte, "IdComprobante").toString();
+            avisado = true;
+            avisaHojas();
         } else {
             cls.NPP_Cliente.clear();
             cls.NPP_IDCpte.clear();
@@ -113,6 +122,8 @@ void CargaComprobante::CargaInsumos()
             // The line over the limit leaves its empty row as the entry row.
             if (contador > LineasLimite && LineasLimite > 0) {
                 limite = true;
+                if (!avisado)
+                    paso(avisaHojas);
                 break;
             }
             CargaFilaInsumo();

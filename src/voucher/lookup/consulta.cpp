@@ -293,6 +293,13 @@ void FrmConsComprobantes::LlenaFila(Llenado& l)
         sub([&] { return texto("Importe"); });
         return;
     }
+    // A budget's and any other voucher's row keeps its complement with it,
+    // for the accept: one number may stand on several rows.
+    QString complemento;
+    auto guardaComplemento = [&] {
+        trap([&] { complemento = texto("IdComplemento"); });
+        trap([&] { item().setTag(complemento); });
+    };
     if (Iguales(TC, QStringLiteral("PR"))) {
         empieza(true);
         sub([&] { return texto("IdComprobante"); });
@@ -300,6 +307,7 @@ void FrmConsComprobantes::LlenaFila(Llenado& l)
         sub([] { return QString(); });
         sub([&] { return texto("comentarios"); });
         sub([&] { return texto("Importe"); });
+        guardaComplemento();
         return;
     }
     if (Iguales(TC, QStringLiteral("OC"))) {
@@ -352,10 +360,11 @@ void FrmConsComprobantes::LlenaFila(Llenado& l)
         item().setText(vacia ? fecha() : Fecha(grabacion, true));
     });
     sub([&] { return texto("IdComprobante"); });
-    sub([&] {
-        return (Iguales(TC, QStringLiteral("OT")) || Iguales(TC, QStringLiteral("FC")) || np) ? texto("IdComplemento")
-                                                                                         : QString();
-    });
+    // The sales set's ID column shows every sales voucher's complement (two
+    // complements of one number are two rows); the other types' set has no
+    // such column, and their row keeps it unseen.
+    guardaComplemento();
+    sub([&] { return EnGrupo(TC, vlookup::GrupoVentas()) ? complemento : QString(); });
     sub([&] { return texto("nombre"); });
     const bool resaltado = np || Iguales(TC, QStringLiteral("FC"));
     if (resaltado || Iguales(TC, QStringLiteral("RM"))) {

@@ -215,8 +215,9 @@ void FrmConsComprobantes::CmdAceptar_Click()
         NroComprobante = elegido->SubItems(1);
         Proveedor = elegido->SubItems(2);
     } else if (Iguales(TC, QStringLiteral("PR"))) {
+        // The budget's complement, "0" where its statement reads none.
         NroComprobante = elegido->SubItems(1);
-        IdComplemento = QStringLiteral("0");
+        IdComplemento = elegido->Tag().isEmpty() ? QStringLiteral("0") : elegido->Tag();
     } else if (Iguales(TC, QStringLiteral("T3"))) {
         NroComprobante = elegido->Text();
         IdComplemento = QStringLiteral("0");
@@ -234,7 +235,11 @@ void FrmConsComprobantes::CmdAceptar_Click()
         if (NroComprobante.isEmpty()) NroComprobante = elegido->SubItems(2);
         IdComplemento = QStringLiteral("0");
     } else {
+        // Any other type: its number and, where the row keeps one, its
+        // complement, so that the caller loads the row chosen and not
+        // another complement of its number.
         NroComprobante = elegido->SubItems(1);
+        if (!elegido->Tag().isEmpty()) IdComplemento = elegido->Tag();
     }
     Unload();
 }

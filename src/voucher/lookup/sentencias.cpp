@@ -178,26 +178,30 @@ QString SqlRemitosCompraPendientes(const QString& tcRelleno, const QString& busq
            QStringLiteral(" ORDER BY IDCOMPROBANTE DESC");
 }
 
-// Shape 2.
+// Shape 2. Like shapes 9 and 11, it reads each voucher's complement: one
+// number may stand on several rows, and the accept hands back the row's.
 QString SqlRemitosPendientes(const QString& tcRelleno, const QString& busqueda, const QString& filtro,
                              bool usaRemitoContado, bool entregaParcialRemito)
 {
     if (NoEnBlanco(filtro) && usaRemitoContado)
-        return QStringLiteral(" SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, ID,FECHA, Importe, '' AS "
+        return QStringLiteral(" SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, "
+                              "IDCOMPLEMENTO, ID,FECHA, Importe, '' AS "
                               "OBSERVACIONES FROM V_RemitosPendientes with(nolock) WHERE TC = '") +
                tcRelleno + QStringLiteral("' ") + busqueda + QStringLiteral(" AND ") + filtro +
                QStringLiteral(" ORDER BY IDCOMPROBANTE DESC");
     if (NoEnBlanco(filtro))
-        return QStringLiteral(" SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, ID,FECHA, Importe, ") +
+        return QStringLiteral(" SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, "
+                              "IDCOMPLEMENTO, ID,FECHA, Importe, ") +
                ObservacionesYComentarios() +
                QStringLiteral(" ,FechaHora_Grabacion FROM V_MV_CPTE with(nolock) WHERE COMPLEMENTARIO = 0 AND TC = '") +
                tcRelleno + QStringLiteral("'") + busqueda + QStringLiteral(" AND ") + filtro +
                QStringLiteral("  AND FINALIZADA = 0 AND BLOQUEADA = 0 ORDER BY IDCOMPROBANTE DESC");
     if (usaRemitoContado && !entregaParcialRemito)
-        return QStringLiteral(" SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, ID,FECHA, Importe FROM "
+        return QStringLiteral(" SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, "
+                              "IDCOMPLEMENTO, ID,FECHA, Importe FROM "
                               "V_RemitosPendientes with(nolock) WHERE TC = '") +
                tcRelleno + QStringLiteral("'") + busqueda + QStringLiteral(" ORDER BY IDCOMPROBANTE DESC");
-    return QStringLiteral(" SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, ID,FECHA, "
+    return QStringLiteral(" SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, IDCOMPLEMENTO, ID,FECHA, "
                           "Importe,Fechahora_grabacion,fechahora_modificacion FROM V_MV_CPTE with(nolock) WHERE "
                           "COMPLEMENTARIO = 0 AND TC = '") +
            tcRelleno + QStringLiteral("'") + busqueda +
@@ -288,13 +292,15 @@ QString SqlPRPendientes(const QString& tcRelleno, const QString& busqueda, const
                         const QString& limiteVigencia, bool soloAprobados)
 {
     if (NoEnBlanco(filtro))
-        return QStringLiteral(" SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, ID,FECHA, Importe, "
+        return QStringLiteral(" SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, "
+                              "IDCOMPLEMENTO, ID,FECHA, Importe, "
                               "comentarios,Fechahora_grabacion,fechahora_modificacion FROM V_MV_CPTE with(nolock) "
                               "WHERE TC = '") +
                tcRelleno + QStringLiteral("'") + busqueda +
                (soloAprobados ? QStringLiteral(" AND APROBADO = 1 AND ") : QStringLiteral(" AND   ")) + filtro +
                limiteVigencia + QStringLiteral(" AND FINALIZADA = 0 ORDER BY IDCOMPROBANTE DESC");
-    return QStringLiteral(" SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, ID,FECHA, Importe, "
+    return QStringLiteral(" SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, "
+                          "IDCOMPLEMENTO, ID,FECHA, Importe, "
                           "comentarios FROM V_PR_PENDIENTES with(nolock)  WHERE TC = '") +
            tcRelleno + QStringLiteral("'") + busqueda + limiteVigencia +
            (soloAprobados ? QStringLiteral(" AND APROBADO = 1 ORDER BY IDCOMPROBANTE DESC")
@@ -315,7 +321,7 @@ QString SqlOrdenesCompra(const QString& tcRelleno, const QString& busqueda, cons
 // Shape 11.
 QString SqlFP(const QString& tcRelleno, const QString& busqueda, const QString& filtro)
 {
-    return QStringLiteral(" SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, ID,FECHA, "
+    return QStringLiteral(" SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, IDCOMPLEMENTO, ID,FECHA, "
                           "Importe,Fechahora_grabacion,fechahora_modificacion FROM V_MV_CPTE with(nolock) WHERE TC = '") +
            tcRelleno + QStringLiteral("' ") + (NoEnBlanco(filtro) ? QStringLiteral(" AND ") : QString()) + filtro +
            QStringLiteral(" ") + busqueda + QStringLiteral("  AND FINALIZADA = 0 ORDER BY IDCOMPROBANTE DESC");

@@ -173,10 +173,17 @@ TEST_F(Casos, DeliveryOrderLoadsRepeatedArticles)
         int limite;
         std::vector<const char*> lineas;  // article codes ("" a text line)
         std::vector<const char*> cargadas;  // the article grid after the load
-        const char* hojas;  // the sheets message
-    } casos[] = {{"RM", "0001000000401", 0, "", 2, {"1001", "1001", "1002", "PINT-LATEX-20"}, {"1001", "1001"}, ""},
+        const char* hojas;  // the sheets message: whenever lines stay out
+        const char* letra = "B";
+    } casos[] = {{"RM", "0001000000401", 0, "", 2, {"1001", "1001", "1002", "PINT-LATEX-20"}, {"1001", "1001"},
+                  "necesita 2 Hojas"},
                  {"RM", "0001000000402", 0, "", 4, {"", "1001", " 1001", "1002", "PINT-LATEX-20"},
-                  {"", "1001", "1001", "1002"}, ""},
+                  {"", "1001", "1001", "1002"}, "necesita 2 Hojas"},
+                 {"RM", "005700008002A", 0, "", 3, {"1001", "1002", "PINT-LATEX-20", "7777"},
+                  {"1001", "1002", "PINT-LATEX-20"}, "necesita 2 Hojas", "A"},
+                 // 2 tasks + 3 lines on a form of 4, into an empty window.
+                 {"OT", "005700008003A", 2, "", 4, {"1001", "1002", "PINT-LATEX-20"}, {"1001", "1002"},
+                  "necesita 2 Hojas", "A"},
                  // 2 tasks + 3 lines on a form of 3: 1 line, 5 lines need 2 sheets.
                  {"NP", "0001000000931", 2, "", 3, {"1001", "1002", "PINT-LATEX-20"}, {"1001"}, "necesita 2 Hojas"},
                  {"RM", "0001000000932", 0, "", 3, {"1001", "1002"}, {"1001", "1002"}, ""},
@@ -185,7 +192,7 @@ TEST_F(Casos, DeliveryOrderLoadsRepeatedArticles)
                   {"1001", "1002", "PINT-LATEX-20"}, "necesita 2 Hojas"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.id);
-        Limite("FC", "B", c.limite);
+        Limite("FC", c.letra, c.limite);
         Cabecera(c.tc, c.id, {{"IdReparto", "=-1"}});
         for (int t = 1; t <= c.tareas; ++t)
             Tarea(c.tc, c.id, {{"IDTAREA", "   " + QString::number(t)}, {"Horas", "=60"}});
@@ -193,7 +200,7 @@ TEST_F(Casos, DeliveryOrderLoadsRepeatedArticles)
             Linea(c.tc, c.id, {{"IdArticulo", *art ? Art(art) : QStringLiteral("=NULL")}, {"Descripcion", "Linea"},
                                {"Cantidad", "=1"}});
         ClsCmnCptes cls;
-        letraInicial = QStringLiteral("B");
+        letraInicial = QString::fromLatin1(c.letra);
         if (*c.hojas)
             dlg.expectMsgBox(QStringLiteral("%1 (El sistema tiene configurado %2 por hoja)").arg(c.hojas).arg(c.limite));
         Cargar(cls, *c.antes ? "RM" : c.tc, *c.antes ? c.antes : c.id, "FC");
@@ -201,7 +208,7 @@ TEST_F(Casos, DeliveryOrderLoadsRepeatedArticles)
             cls.AsignarDatosComprobante(c.tc, c.id, QString(), tareas(), articulos(), otros(), false, nullptr, false,
                                         {}, &reparto, false, {}, "FC", &letra);
         dlg.verifyDone();
-        EXPECT_EQ(letra, "B");
+        EXPECT_EQ(letra, c.letra);
         // Only an order is recorded as the one to invoice over several sheets.
         EXPECT_EQ(cls.NPP_Cliente, QString::fromLatin1(*c.hojas && c.tc == std::string("NP") ? "C0001" : ""));
         // The line that reaches the limit leaves the one entry row.
@@ -214,7 +221,7 @@ TEST_F(Casos, DeliveryOrderLoadsRepeatedArticles)
         EXPECT_EQ(articulos()->TextMatrix(filas - 1, 1), "");
         // The form takes what the grids hold, tasks included.
         std::int16_t usadas = 0;
-        EXPECT_TRUE(cls.ValidaCantidadLineasCpte("FC", "B", tareas(), articulos(), otros(), nullptr, &usadas));
+        EXPECT_TRUE(cls.ValidaCantidadLineasCpte("FC", c.letra, tareas(), articulos(), otros(), nullptr, &usadas));
         EXPECT_EQ(usadas, c.tareas + std::count_if(c.cargadas.begin(), c.cargadas.end(), [](const char* a) { return *a; }));
     }
 }

@@ -4,9 +4,12 @@
 // currency with a rate, partial deliveries and applications, bundles and
 // cubic metres, order lines in boxes of an article kept in kilograms), each
 // loaded as itself and into an invoice or a credit note, plain and negated,
-// and into a window holding the voucher before it, and every load held to
-// the rules of a load.
+// and into a window holding the voucher before it, and picked from the
+// voucher picker's lists; every load held to the rules of a load.
 #include "voucher/loading/entorno_carga.h"
+
+#include "platform/ui/listview.h"
+#include "voucher/lookup/frmconscomprobantes.h"
 
 #include <algorithm>
 #include <array>
@@ -211,8 +214,9 @@ protected:
     // before, then this one, into an invoice of letter B on a form of a few
     // lines): the article lines take what the lines the grids hold leave of
     // the form, this voucher's tasks included; none that fits is lost, none
-    // takes the grids past the limit, and the operator is told the sheets
-    // it takes (an order always, another voucher when the window held lines).
+    // takes the grids past the limit, and whenever a line stays out the
+    // operator is told the sheets it takes (the first load goes into an
+    // empty window).
     void Encima(const CpteGen& antes, const CpteGen& c, int limite)
     {
         Limite("FC", "B", limite);
@@ -224,7 +228,8 @@ protected:
             const long previas = cls.CuentaItems(tareas(), articulos(), otros(), &t0, &a0);
             const long lineas = long(v->lineas.size());
             const long total = previas + v->tareas + lineas;
-            if (total > limite && (v->tc == "NP" || previas > 0))
+            const long caben = std::min(lineas, std::max(0L, limite - previas - v->tareas));
+            if (caben < lineas)
                 dlg.expectMsgBox(QStringLiteral(" %1 Hojas (El sistema tiene configurado %2 por hoja)")
                                      .arg((total + limite - 1) / limite)
                                      .arg(limite));
@@ -235,9 +240,42 @@ protected:
             dlg.verifyDone();
             const long despues = cls.CuentaItems(tareas(), articulos(), otros(), &t1, &a1);
             EXPECT_EQ(t1 - t0, v->tareas);
-            EXPECT_EQ(a1 - a0, std::min(lineas, std::max(0L, limite - previas - v->tareas)));
+            EXPECT_EQ(a1 - a0, caben);
             EXPECT_LE(despues, std::max(long(limite), previas + v->tareas));
         }
+    }
+
+    // Rule 7: the voucher loaded is the one chosen in the picker, whatever
+    // its list: of one number's two complements, told apart by their names,
+    // the clerk picks k; the load of the answer shows that one's line.
+    void Elegido(const QString& lista, int n, int k)
+    {
+        const QString tc = vlookup::NormalizaModo(lista).TC;
+        const QString id = QStringLiteral("0001%1A").arg(700 + n, 8, 10, QLatin1Char('0'));
+        const QString nombres[] = {"Primero", "Segundo"}, lineas[] = {"1001|2", "PINT-LATEX-20|7"};
+        for (int i = 0; i < 2; ++i) {
+            Inserta("V_MV_CPTE", {{"TC", tc}, {"IDCOMPROBANTE", id}, {"IDCOMPLEMENTO", "=" + QString::number(i)},
+                                  {"Nombre", nombres[i]}, {"FechaPreparacion", "20261120"}});
+            Linea(tc, id, {{"IDCOMPLEMENTO", "=" + QString::number(i)}, {"Cantidad", "=" + lineas[i].section(u'|', 1)},
+                           {"IdArticulo", Art(lineas[i].section(u'|', 0, 0))}});
+        }
+        dlg.onModal(QStringLiteral("FrmConsComprobantes"), [&](QWidget* w) {
+            auto& f = *static_cast<FrmConsComprobantes*>(w);
+            for (int i = 1; i <= f.ListView1->ListItems().Count(); ++i) {
+                ui::ListItem& it = f.ListView1->ListItems().Item(i);
+                if (it.SubItems(2) == nombres[k] || it.SubItems(3) == nombres[k]) f.ListView1->setSelectedItem(&it);
+            }
+            f.CmdAceptar_Click();
+        });
+        ClsCmnCptes cls;
+        QString nro, complemento, proveedor, l;
+        cls.ConsultaComprobante(lista, nro, "IDCOMPROBANTE = '" + id + "'", &complemento, &proveedor);
+        Inicializa(cls, tc);
+        cls.AsignarDatosComprobante(tc, nro, complemento, tareas(), articulos(), otros(), false, nullptr, false, {},
+                                    &reparto, false, {}, {}, &l);
+        dlg.verifyDone();
+        EXPECT_EQ(QStringList({nro, complemento, articulos()->TextMatrix(1, 0) + "|" + articulos()->TextMatrix(1, 8)}),
+                  QStringList({id, QString::number(k), lineas[k]})) << lista.toStdString();
     }
 
     // Rule 3: the negated load, row by row, is the negation of the plain one.
@@ -285,6 +323,11 @@ TEST_F(Generador, LoadsKeepQuantitiesAndAmounts)
         if (n > 0)
             Encima(previo, c, 2 + n % 5);
         previo = c;
+        // Every kind of list the picker shows of the sales vouchers, each
+        // picking either complement in turn.
+        static const char* listas[] = {"RM", "RM/PENDIENTES", "NC", "NP", "NP/PENDIENTES", "FC", "FC/ANTICIPOS",
+                                       "OT", "OT/PENDIENTES", "PR", "PR/PENDIENTES", "FP/PENDIENTES", "ND", "TK"};
+        Elegido(QString::fromLatin1(listas[n % 14]), n, n / 14 % 2);
         if (HasFatalFailure() || HasNonfatalFailure())
             return;  // the first voucher that breaks a rule is enough to read
     }

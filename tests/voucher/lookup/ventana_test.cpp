@@ -31,7 +31,7 @@ ui::ListItem* Fila(FrmConsComprobantes& f, const QString& id)
 {
     for (int i = 1; i <= f.ListView1->ListItems().Count(); ++i) {
         ui::ListItem& it = f.ListView1->ListItems().Item(i);
-        if (it.Text() == id || it.SubItems(1) == id || it.SubItems(2) == id) return &it;
+        if (it.Text() == id || it.SubItems(1) == id || it.SubItems(2) == id || it.SubItems(3) == id) return &it;
     }
     ADD_FAILURE() << "no row " << id.toStdString();
     return nullptr;
@@ -111,14 +111,25 @@ TEST_F(Ventana, AcceptHandsBackNumberComplementAndSupplier)
             f.CmdAceptar_Click();
         };
     };
+    // Two open complements of one number, told apart by their names.
+    Ejecuta("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, Nombre) VALUES ('RM', '000100000007A', 0, "
+            "'Primero'), ('RM', '000100000007A', 1, 'Segundo'), ('NC', '000100000007A', 0, 'Primero'), ('NC', "
+            "'000100000007A', 1, 'Segundo')");
+    const Accion segundo = [](FrmConsComprobantes& f) {
+        f.ListView1->setSelectedItem(Fila(f, QStringLiteral("Segundo")));
+        f.CmdAceptar_Click();
+    };
     const Caso casos[] = {
         {"FC", Elige("0012A"), "005700000012A", "3", ""},
         {"fc", Elige("0012A"), "005700000012A", "3", ""},
-        {"FC ", Elige("0012A"), "005700000012A", "", ""},  // no group: the number only
+        {"FC ", Elige("0012A"), "005700000012A", "3", ""},  // no group: the number and the row's complement
         {"FCC", Elige("0020A"), "005700000020A", "", "P0002"},
         {"PR", Elige("0009X"), "005700000009X", "0", ""},
-        // The pending-remittance statement has no complement column.
-        {"RM/PENDIENTES", Elige("0001R"), "005700000001R", "", ""},
+        {"RM/PENDIENTES", Elige("0001R"), "005700000001R", "0", ""},
+        // The complement of the row chosen, whatever the list.
+        {"RM", segundo, "000100000007A", "1", ""},
+        {"RM/PENDIENTES", segundo, "000100000007A", "1", ""},
+        {"NC", segundo, "000100000007A", "1", ""},
         {"T3", [](FrmConsComprobantes& f) {
              f.ListView1->setSelectedItem(Fila(f, QStringLiteral("5701")));
              f.CmdAceptar_Click();
@@ -183,8 +194,8 @@ TEST_F(Ventana, RowsOfEachGroupCarryTheirCellsAndIcons)
         {"OC", "005700000022X", 10, {"14/11/26", "P0002 Quimica Pinturas S.A.", "005700000022X", "3500", "Latex", "005700000024X"}},
         {"NP/PENDIENTES", "005700000006X", 3, {"16/11/2026 10:00:00", "005700000006X", "1", "Ferreteria del Sur", "Pedido web", "4100"}},
         {"FC", "005700000012A", 3, {"21/11/2026 12:34:56", "005700000012A", "3", "Ferreteria del Sur", "Factura del remito", "1500"}},
-        {"RM", "005700000002R", 3, {"12/11/26", "005700000002R", "", "Pintureria Centro", "Ya facturado", "2500"}},
-        {"FP/PENDIENTES", "005700000013A", 3, {"22/11/26", "005700000013A", "", "Pintureria Centro", "", "640"}},
+        {"RM", "005700000002R", 3, {"12/11/26", "005700000002R", "0", "Pintureria Centro", "Ya facturado", "2500"}},
+        {"FP/PENDIENTES", "005700000013A", 3, {"22/11/26", "005700000013A", "0", "Pintureria Centro", "", "640"}},
     };
     for (const Celdas& c : casos) {
         SCOPED_TRACE(c.tc);
