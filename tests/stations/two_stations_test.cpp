@@ -12,6 +12,19 @@
 // the stock writer and rolls one in four back as a refused save; it adds
 // "grabados=G rechazados=R" to its line.
 //
+// A day of sales at one station, as its sales window makes them:
+//   test_stations --ventas <folder> <sales> <seed> <last>
+// each sale of a seeded kind (invoices, credit notes numbered from the
+// invoices' books, delivery notes of letters A, B and X, at branch 1 or 2,
+// or with the user's default branch and letter) draws its number and saves
+// in one transaction: the voucher row, the book moved on. It prints
+// "grabado <type> <id>" per sale saved and "sin numero <type> <branch>
+// <letter>" when no book gave one; at sale <last> it is killed between
+// drawing and saving (the first sale from <last> on that has a number),
+// after printing "dibujado <type> <id>". Its last line:
+// "intentos=N errores=E cajas=B grabados=G sinnumero=S ajenos=A" (ajenos: a
+// number of another branch or letter than asked).
+//
 // A station under faults meets other stations, each a process:
 //   test_stations --lector <folder> <ms>
 // holds a read of the database file for <ms>, as another program reading;
@@ -61,6 +74,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <random>
 #include <thread>
@@ -167,6 +181,100 @@ int Estacion(const QString& carpeta, int vueltas, int semilla = 0) {
     }
     std::printf("intentos=%d errores=%d cajas=%d grabados=%d rechazados=%d\n", vueltas, errores, cajas.cajas, grabados,
                 rechazados);
+    return 0;
+}
+
+// The number books of the day of sales: one letter group each (the
+// delivery notes' book 2 has two), of type, book, letters, branch, range
+// and stored next number.
+struct LibroDelDia {
+    const char *tc;
+    int talonario;
+    const char *letras, *letra;
+    int sucursal, desde, hasta, ultimo;
+};
+const LibroDelDia kLibrosDelDia[] = {
+    {"FC", 1, "A", "A", 1, 1, 500, 450},     // runs out mid-day
+    {"FC", 2, "B", "B", 1, 1, 1000, 20},     // one book per letter
+    {"FC", 3, "A", "A", 1, 501, 1000, 0},    // the branch's second book
+    {"FC", 4, "A", "A", 2, 1, 100, 80},      // branch 2's, runs out mid-day
+    {"RM", 1, "X", "X", 1, 101, 200, 57},    // moved to a new pad
+    {"RM", 2, "A,B", "A", 1, 1, 999, 5},
+    {"RM", 2, "A,B", "B", 1, 1, 999, 9},
+};
+// The sales of the day: type, branch and letter asked, and the branch and
+// letter the number must carry. The credit notes draw from the invoices'
+// books (NUM_NC = FC); the user's default branch is 0001, letter B.
+struct PedidoDelDia {
+    const char *tc, *sucursal, *letra, *sucursalDada, *letraDada;
+};
+const PedidoDelDia kPedidosDelDia[] = {
+    {"FC", "0001", "*A", "0001", "A"}, {"NC", "0001", "*A", "0001", "A"}, {"FC", "0001", "B", "0001", "B"},
+    {"FC", "", "", "0001", "B"},       {"FC", "0002", "*A", "0002", "A"}, {"RM", "", "X", "0001", "X"},
+    {"RM", "", "A", "0001", "A"},      {"RM", "", "B", "0001", "B"},
+};
+
+// One station's day of sales.
+int Ventas(const QString& carpeta, int vueltas, int semilla, int ultima) {
+    testutil::testApp();
+    legacy::ProgramInfo info = legacy::App();
+    info.path = carpeta;
+    info.exeName = QStringLiteral("vordane");
+    legacy::setApp(info);
+    CajasContadas cajas;
+    ui::DialogsGuard guarda(&cajas);
+    DB_Dll& db = testdb::openMain(QStringLiteral("DEMO"));
+    if (!db.gOpenFlag) return 2;
+    ModGlobal::gUsuarioLogeado = QStringLiteral("DEMO");
+    ModGlobal::gUNegocio = QStringLiteral("   1");
+    std::setvbuf(stdout, nullptr, _IONBF, 0);  // every line out before a kill
+    std::mt19937 azar{unsigned(semilla)};
+    int errores = 0, grabados = 0, sinNumero = 0, ajenos = 0;
+    for (int i = 0; i < vueltas; ++i) {
+        const PedidoDelDia& p = kPedidosDelDia[azar() % std::size(kPedidosDelDia)];
+        const QString tc = QString::fromLatin1(p.tc);
+        try {
+            db.gCnn->BeginTrans();
+            QString sucursal = QString::fromLatin1(p.sucursal), numero, letra = QString::fromLatin1(p.letra);
+            bool modifica = false;
+            Stock::Obtener_Nro_Comprobante(tc, sucursal, numero, letra, modifica, true, QString(), ModGlobal::gUNegocio,
+                                           false);
+            if (numero.isEmpty()) {
+                db.gCnn->RollbackTrans();
+                ++sinNumero;
+                std::printf("sin numero %s %s %s\n", p.tc, p.sucursalDada, p.letraDada);
+                continue;
+            }
+            const QString id = sucursal + numero + letra;
+            if (sucursal != QLatin1String(p.sucursalDada) || letra != QLatin1String(p.letraDada)) {
+                ++ajenos;
+                std::fprintf(stderr, "ajeno %s %s pedido %s %s\n", p.tc, qPrintable(id), p.sucursal, p.letra);
+            }
+            db.gCnn->Execute(QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, ANULADA) VALUES "
+                                            "('%1', '%2', 0, 0)")
+                                 .arg(kapores2::Funciones::RellenaCodigo(tc, 4), id));
+            QString sql;
+            ast::ActualizaNumeracionComprobante(tc, QStringLiteral("VENTAS"), sucursal,
+                                                QStringLiteral(" %1").arg(numero.toLongLong() + 1), letra, true, sql);
+            if (!sql.trimmed().isEmpty()) db.gCnn->Execute(sql);
+            if (ultima >= 0 && i >= ultima) {
+                std::printf("dibujado %s %s\n", p.tc, qPrintable(id));
+                std::raise(SIGKILL);
+            }
+            db.gCnn->CommitTrans();
+            ++grabados;
+            std::printf("grabado %s %s\n", p.tc, qPrintable(id));
+        } catch (const legacy::VbError& e) {
+            ++errores;
+            std::fprintf(stderr, "error %ld %s\n", long(e.Number), qPrintable(e.Description));
+            try {
+                db.gCnn->RollbackTrans();
+            } catch (const legacy::VbError&) {
+            }
+        }
+    }
+    std::printf("intentos=%d errores=%d cajas=%d grabados=%d sinnumero=%d ajenos=%d\n", vueltas, errores, cajas.cajas,
+                grabados, sinNumero, ajenos);
     return 0;
 }
 
@@ -389,6 +497,143 @@ TEST_F(DosEstaciones, SeatNumbersRunOnWithoutGapsAfterRefusedSaves) {
     EXPECT_GT(rechazados, 0);
 }
 
+// A day of sales at two to five stations, the first of each round killed
+// between drawing a number and saving. Over the day: (1) no number twice for
+// one numbering type, branch and letter; (2) every number inside the range
+// of a book of its branch and letter; (3) each book's numbers run from its
+// first proposal to just below its counter, each moving it; (4) a number
+// carries the branch and letter asked; (5) no number (and then its box, no
+// other) only when every book of that branch and letter is used up; (6) the
+// killed sale leaves no row and no book moved.
+TEST_F(DosEstaciones, ADayOfSalesDrawsEachNumberOnceFromABookOfTheBranchAndLetterAsked) {
+    const auto codigo = [](const char* tc) { return kapores2::Funciones::RellenaCodigo(QString::fromLatin1(tc), 4); };
+    {
+        DB_Dll& db = testdb::openMain(QStringLiteral("DEMO"));
+        const auto ejecuta = [&](const QString& sql) { db.gCnn->Execute(sql); };
+        for (const char* tc : {"FC", "NC", "RM"})
+            for (const char* donde : {"V_TA_CPTE WHERE CODIGO", "V_MV_CPTE WHERE TC", "MV_ASIENTOS WHERE TC"})
+                ejecuta(QStringLiteral("DELETE FROM %1 = '%2'").arg(QLatin1String(donde), codigo(tc)));
+        for (const LibroDelDia& l : kLibrosDelDia) {
+            ejecuta(QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, Talonario, Letras, Sistema, Modificanumeracion, "
+                                   "Externo, A_SUC_DEFAULT) SELECT '%1', %2, '%3', 'Ventas', 0, 'NO', %4 WHERE NOT "
+                                   "EXISTS (SELECT 1 FROM V_TA_CPTE WHERE CODIGO = '%1' AND Talonario = %2)")
+                        .arg(codigo(l.tc))
+                        .arg(l.talonario)
+                        .arg(QLatin1String(l.letras))
+                        .arg(l.sucursal));
+            ejecuta(QStringLiteral("UPDATE V_TA_CPTE SET %1_SUC_DEFAULT = %2, %1_NRO_DESDE = %3, %1_NRO_HASTA = %4, "
+                                   "%1_ULTIMO_NRO = %5 WHERE CODIGO = '%6' AND Talonario = %7")
+                        .arg(QLatin1String(l.letra))
+                        .arg(l.sucursal)
+                        .arg(l.desde)
+                        .arg(l.hasta)
+                        .arg(l.ultimo)
+                        .arg(codigo(l.tc))
+                        .arg(l.talonario));
+        }
+        ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE Clave IN ('NUM_FC', 'NUM_NC', 'NUM_RM')"));
+        ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (Clave, Grupo, Valor) VALUES ('NUM_NC', 'DATOS', 'FC')"));
+        ejecuta(QStringLiteral("UPDATE TA_USUARIOS SET sucot = '0001', letot = 'B' WHERE NOMBRE = 'DEMO'"));
+        ModGlobal::ResetDatabaseObjects();
+    }
+    const auto numeracion = [&](const QString& tc) { return tc == codigo("NC") ? codigo("FC") : tc; };
+    QStringList grabados;
+    QList<QStringList> sinNumero;  // type, branch, letter
+    int muertas = 0;
+    for (int estaciones = 2; estaciones <= 5; ++estaciones) {
+        SCOPED_TRACE(estaciones);
+        std::vector<std::unique_ptr<QProcess>> procesos;
+        for (int e = 0; e < estaciones; ++e)
+            procesos.push_back(Arranca({QStringLiteral("--ventas"), carpeta_.path(), QStringLiteral("30"),
+                                        QString::number(71 * estaciones + e),
+                                        QString::number(e == 0 ? 3 + estaciones : -1)}));
+        for (auto& p : procesos) {
+            ASSERT_TRUE(p->waitForFinished(600000));
+            const QString salida = QString::fromLocal8Bit(p->readAllStandardOutput());
+            const QString avisos = QString::fromLocal8Bit(p->readAllStandardError());
+            int sin = 0;
+            for (const QString& linea : salida.split(u'\n', Qt::SkipEmptyParts)) {
+                const QStringList partes = linea.split(u' ');
+                if (partes[0] == u"grabado")
+                    grabados << codigo(qPrintable(partes[1])) + u'|' + partes[2];
+                else if (partes[0] == u"sin") {
+                    ++sin;
+                    sinNumero << partes.mid(2);
+                }
+            }
+            if (&p == &procesos.front()) {
+                EXPECT_EQ(p->exitStatus(), QProcess::CrashExit);
+                EXPECT_TRUE(salida.contains(QStringLiteral("\ndibujado "))) << salida.toStdString();
+                ++muertas;
+            } else {
+                EXPECT_TRUE(salida.contains(QStringLiteral("intentos=30 errores=0"))) << avisos.toStdString();
+            }
+            EXPECT_EQ(avisos.count(QStringLiteral("caja [")), sin) << "(5) " << avisos.left(2000).toStdString();
+            EXPECT_EQ(avisos.count(QStringLiteral("ajeno ")), 0) << "(4) " << avisos.left(2000).toStdString();
+        }
+        // (6) the rows are the sales saved, none of the killed ones.
+        QStringList filas = Filas(QStringLiteral("SELECT TC + '|' + IDCOMPROBANTE FROM V_MV_CPTE WHERE TC IN ('FC', 'NC', 'RM')"));
+        filas.sort();
+        grabados.sort();
+        EXPECT_EQ(filas, grabados);
+        // (1) and (2): each row in the range of one book.
+        QMap<QString, int> veces;
+        std::vector<QList<long>> numeros(std::size(kLibrosDelDia));
+        int fuera = 0;
+        for (const QString& f : filas) {
+            const QString tc = numeracion(f.left(4)), id = f.mid(5);
+            ++veces[tc + id];
+            const long n = id.mid(4, 8).toLong();
+            bool dentro = false;
+            for (size_t i = 0; i < std::size(kLibrosDelDia) && !dentro; ++i) {
+                const LibroDelDia& l = kLibrosDelDia[i];
+                if ((dentro = codigo(l.tc) == tc && id.mid(12) == QLatin1String(l.letra) &&
+                              id.left(4).toInt() == l.sucursal && n >= l.desde && n <= l.hasta))
+                    numeros[i] << n;
+            }
+            fuera += int(!dentro);
+        }
+        EXPECT_EQ(std::count_if(veces.begin(), veces.end(), [](int v) { return v > 1; }), 0) << "(1)";
+        EXPECT_EQ(fuera, 0) << "(2)";
+        // (3) and (5): the counters.
+        for (size_t i = 0; i < std::size(kLibrosDelDia); ++i) {
+            const LibroDelDia& l = kLibrosDelDia[i];
+            SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(QLatin1String(l.tc)).arg(l.talonario).arg(QLatin1String(l.letra)).toStdString());
+            const long ultimo = Filas(QStringLiteral("SELECT %1_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = '%2' AND "
+                                                     "Talonario = %3")
+                                          .arg(QLatin1String(l.letra), codigo(l.tc))
+                                          .arg(l.talonario))
+                                    .value(0)
+                                    .toLong();
+            const long primero = std::max({long(l.ultimo), long(l.desde), 1L});
+            QList<long>& dados = numeros[i];
+            std::sort(dados.begin(), dados.end());
+            if (dados.isEmpty())
+                EXPECT_EQ(ultimo, l.ultimo) << "(3)";
+            else
+                EXPECT_EQ(QList<long>({dados.front(), dados.back(), long(dados.size())}),
+                          QList<long>({primero, ultimo - 1, ultimo - primero}))
+                    << "(3)";
+            for (const QStringList& s : sinNumero) {
+                if (numeracion(codigo(qPrintable(s[0]))) == codigo(l.tc) && s[1].toInt() == l.sucursal &&
+                    s[2] == QLatin1String(l.letra)) {
+                    EXPECT_GT(ultimo, l.hasta) << "(5) a usable book left";
+                }
+            }
+        }
+        if (HasFailure())
+            break;
+    }
+    std::printf("ventas=%lld sin numero=%lld estaciones muertas=%d\n", static_cast<long long>(grabados.size()),
+                static_cast<long long>(sinNumero.size()), muertas);
+    EXPECT_GT(sinNumero.size(), 0);
+    EXPECT_GT(Filas(QStringLiteral("SELECT A_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'FC' AND Talonario = 3"))
+                  .value(0)
+                  .toLong(),
+              501)
+        << "the branch's second book";
+}
+
 // A script's commit meets another program reading past the time-out: the
 // script fails (flag, number, box), nothing of it is stored and nothing stays
 // open; the next script, once the reader is gone, commits its own.
@@ -563,6 +808,8 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--lector") return Lector(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
     if (argc == 5 && std::string(argv[1]) == "--consulta")
         return Consulta(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]));
+    if (argc == 6 && std::string(argv[1]) == "--ventas")
+        return Ventas(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
     if ((argc == 4 || argc == 5) && std::string(argv[1]) == "--estacion") {
         QCoreApplication::setApplicationName(QStringLiteral("vordane-estacion"));
         return Estacion(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), argc == 5 ? std::atoi(argv[4]) : 0);
