@@ -178,8 +178,8 @@ TEST_F(Generador, WrittenVouchersGoWithEverythingTheirWritersBookedAndNothingEls
         };
         QList<Comprobante> comprobantes;
         QSet<QString> usados;
-        // The numbers of the invoices, and of the debit notes numbered in
-        // their own books, that a voucher of the other type may take too.
+        // Numbers of invoices and of debit notes numbered in their own books:
+        // now and then a voucher of the other type takes one too.
         QMap<QString, QStringList> libres;
         const int vouchers = Entre(3, 5), cambio = Entre(1, vouchers - 1);
         for (int i = 0; i < vouchers; ++i) {
@@ -189,14 +189,16 @@ TEST_F(Generador, WrittenVouchersGoWithEverythingTheirWritersBookedAndNothingEls
             }
             Comprobante c;
             c.tc = De<QString>({"FC", "FC", "NC", "ND", "ND", "FP", "RM", "AJP"});
-            if (Moneda(40) && (!libres[QStringLiteral("ND")].isEmpty() || (!alias && !libres[QStringLiteral("FC")].isEmpty())))
-                c.tc = libres[QStringLiteral("ND")].isEmpty() ? QStringLiteral("ND") : QStringLiteral("FC");
+            if (Moneda(40) && !libres[QStringLiteral("ND")].isEmpty())
+                c.tc = QStringLiteral("FC");
+            else if (Moneda(40) && !alias && !libres[QStringLiteral("FC")].isEmpty())
+                c.tc = QStringLiteral("ND");
             const bool stock = c.tc == QLatin1String("AJP");
             const bool propios = c.tc == QLatin1String("FC") || (c.tc == QLatin1String("ND") && !alias);
             const QString otro = c.tc == QLatin1String("FC") ? QStringLiteral("ND") : QStringLiteral("FC");
-            const bool comparte = propios && !libres[otro].isEmpty() && Moneda(70);
+            const bool comparte = propios && !libres[otro].isEmpty();
             if (comparte)
-                c.id = libres[otro].takeAt(Entre(0, int(libres[otro].size()) - 1));
+                c.id = libres[otro].takeFirst();
             else {
                 do
                     c.id = QStringLiteral("0001%1%2")
@@ -217,11 +219,9 @@ TEST_F(Generador, WrittenVouchersGoWithEverythingTheirWritersBookedAndNothingEls
                 c.propias[k] = nuevas;
             }
             asientosCmv += int(c.compartidas.value(QStringLiteral("MV_ASIENTOS")).size());
-            const auto controlada = [](const Comprobante& v) {
-                return v.compartidas.contains(QStringLiteral("V_MV_CTROL_CPTE"));
-            };
             for (const Comprobante& o : comprobantes)
-                compartidos += int(comparte && o.id == c.id && controlada(o) && controlada(c));
+                compartidos += int(comparte && o.id == c.id && o.compartidas.contains(QStringLiteral("V_MV_CTROL_CPTE")) &&
+                                   c.compartidas.contains(QStringLiteral("V_MV_CTROL_CPTE")));
             controlesAlias += int(c.tc == QLatin1String("ND") &&
                                   c.compartidas.value(QStringLiteral("V_MV_CTROL_CPTE")).value(0).contains(
                                       QStringLiteral("|FC  |")));

@@ -88,62 +88,58 @@ TEST_F(Libros, HandWorkedBooks)
 }
 
 // Sales as their window makes them: each number drawn with verification
-// and recorded in the sale's batch as it saves; then the books' counters.
+// and recorded in the sale's batch as it saves; then the books' counters
+// (book, A, B, X). Books of letter A of 1 to 1000 from 10 but for `otros`.
 TEST_F(Libros, SalesDrawFromABookOfTheirBranchAndLetterAndMoveIt)
 {
-    struct Fila {  // a book: letter A of 1 to 1000 from 10, but for `otros`
-        const char *tc, *letras, *suc;
-        int talonario;
+    struct Fila {
+        const char *letras, *suc;
         QString otros = {};
     };
     struct Venta {
-        const char *tc, *suc, *letra, *id;  // id "": no number, the box
+        const char *suc, *letra, *id;  // id "": no number, the box
     };
-    const char* rm = "X_SUC_DEFAULT = 1, X_NRO_DESDE = %1, X_NRO_HASTA = %2, X_ULTIMO_NRO = %3";
+    const QString rm = "X_SUC_DEFAULT = 1, X_NRO_DESDE = %1, X_NRO_HASTA = %2, X_ULTIMO_NRO = %3";
     const QString b = "B_SUC_DEFAULT = 1, B_NRO_DESDE = 1, B_NRO_HASTA = 1000, B_ULTIMO_NRO = 20";
-    const QString pad = QString(rm).arg(101).arg(200).arg(57), nuevo = QString(rm).arg(501).arg(1000).arg(0);
     const struct Caso {
-        const char* nombre;
+        const char *nombre, *tc;
         QList<Fila> libros;
         QList<Venta> ventas;
-        QStringList ultimos;  // type, book, letter: counter
+        QStringList ultimos;
     } casos[] = {
-        {"a book moved to a new pad, its counter below the range", {{"RM", "X", "1", 1, pad}},
-         {{"RM", "", "X", "000100000101X"}, {"RM", "", "X", "000100000102X"}}, {"RM 1 X: 103"}},
-        {"a new book of 501 to 1000", {{"RM", "X", "1", 1, nuevo}}, {{"RM", "", "X", "000100000501X"}},
-         {"RM 1 X: 502"}},
-        {"one book per letter, B asked", {{"FC", "A", "1", 1}, {"FC", "B", "1", 2, b}},
-         {{"FC", "0001", "B", "000100000020B"}}, {"FC 1 A: 10", "FC 2 B: 21"}},
-        {"one book per letter, the user's default letter B", {{"FC", "A", "1", 1}, {"FC", "B", "1", 2, b}},
-         {{"FC", "", "", "000100000020B"}}, {"FC 1 A: 10", "FC 2 B: 21"}},
-        {"branch 2's book used up", {{"FC", "A", "1", 1}, {"FC", "A", "2", 2, "A_NRO_HASTA = 100, A_ULTIMO_NRO = 101"}},
-         {{"FC", "0002", "*A", ""}}, {"FC 1 A: 10", "FC 2 A: 101"}},
+        {"a book moved to a new pad, its counter below the range", "RM", {{"X", "1", rm.arg(101).arg(200).arg(57)}},
+         {{"", "X", "000100000101X"}, {"", "X", "000100000102X"}}, {"1|10|<null>|103"}},
+        {"a new book of 501 to 1000", "RM", {{"X", "1", rm.arg(501).arg(1000).arg(0)}}, {{"", "X", "000100000501X"}},
+         {"1|10|<null>|502"}},
+        {"one book per letter, B asked", "FC", {{"A", "1"}, {"B", "1", b}}, {{"0001", "B", "000100000020B"}},
+         {"1|10|<null>|<null>", "2|10|21|<null>"}},
+        {"one book per letter, the user's default letter B", "FC", {{"A", "1"}, {"B", "1", b}},
+         {{"", "", "000100000020B"}}, {"1|10|<null>|<null>", "2|10|21|<null>"}},
+        {"branch 2's book used up", "FC", {{"A", "1"}, {"A", "2", "A_NRO_HASTA = 100, A_ULTIMO_NRO = 101"}},
+         {{"0002", "*A", ""}}, {"1|10|<null>|<null>", "2|101|<null>|<null>"}},
     };
     Ejecuta("UPDATE TA_USUARIOS SET sucot = '0001', letot = 'B' WHERE NOMBRE = 'DEMO'");
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        for (const Fila& l : c.libros)
-            Libro(l.tc, l.talonario, l.letras, l.suc, "1", "1000", "10", l.otros, &l != &c.libros.front());
+        for (int i = 0; i < c.libros.size(); ++i)
+            Libro(c.tc, i + 1, c.libros[i].letras, c.libros[i].suc, "1", "1000", "10", c.libros[i].otros, i > 0);
         for (const Venta& v : c.ventas) {
-            QString suc = v.suc, num, letra = v.letra;
+            QString suc = v.suc, num, letra = v.letra, sql;
             bool modifica = false;
             if (!*v.id)
-                dlg().expectMsgBox(Aviso(v.tc));
-            Stock::Obtener_Nro_Comprobante(v.tc, suc, num, letra, modifica, true, {}, {}, false);
+                dlg().expectMsgBox(Aviso(c.tc));
+            Stock::Obtener_Nro_Comprobante(c.tc, suc, num, letra, modifica, true, {}, {}, false);
             EXPECT_EQ(num.isEmpty() ? suc + num : suc + num + letra, QString::fromLatin1(v.id));
-            QString sql;
             if (!num.isEmpty())
-                ast::ActualizaNumeracionComprobante(v.tc, "VENTAS", suc, QStringLiteral(" %1").arg(num.toLong() + 1),
+                ast::ActualizaNumeracionComprobante(c.tc, "VENTAS", suc, QStringLiteral(" %1").arg(num.toLong() + 1),
                                                     letra, true, sql);
             if (!sql.trimmed().isEmpty())
                 Ejecuta(sql);
         }
-        QStringList ultimos;
-        for (const QString& u : c.ultimos) {
-            const QStringList p = u.split(u' ');
-            ultimos << u.left(u.indexOf(u':') + 2) + Ultimo(p[0], p[1].toInt(), p[2].left(1));
-        }
-        EXPECT_EQ(ultimos, c.ultimos);
+        EXPECT_EQ(Filas(QStringLiteral("SELECT Talonario, A_ULTIMO_NRO, B_ULTIMO_NRO, X_ULTIMO_NRO FROM V_TA_CPTE WHERE "
+                                       "CODIGO = '%1' ORDER BY Talonario")
+                            .arg(c.tc)),
+                  c.ultimos);
         dlg().verifyDone();
     }
 }
