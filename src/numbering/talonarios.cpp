@@ -443,10 +443,12 @@ void ast::ActualizaNumeracionComprobante(const QString& TC, const QString& Nombr
                 graba = false;
             // A number no book covers (typed by the user) moves no book: the
             // book chosen for the proposal keeps its next number. The number
-            // the book itself hands out next always moves it. A book open to
-            // any number (both bounds 0, numbering modifiable) or numbered
-            // outside covers every number.
-            if (libro.principal && graba && !Abierto(rs, Letra) && propio != Proxima(rs, Letra)) {
+            // the book itself hands out next always moves it (a book without
+            // a first number covers none). A book open to any number (both
+            // bounds 0, numbering modifiable) or numbered outside covers
+            // every number.
+            const bool suya = libro.principal && TieneNumero(rs, Letra) && propio == Proxima(rs, Letra);
+            if (libro.principal && graba && !Abierto(rs, Letra) && !suya) {
                 const Variant desde = rs->Fields(Columna(Letra, QStringLiteral("_NRO_DESDE"))).Value();
                 const Variant hasta = rs->Fields(Columna(Letra, QStringLiteral("_NRO_HASTA"))).Value();
                 if (desde.IsNull() || hasta.IsNull() || propio < Valor(desde) || propio > Valor(hasta))

@@ -109,6 +109,8 @@ TEST_F(Libros, SalesDrawFromABookOfTheirBranchAndLetterAndMoveIt)
     } casos[] = {
         {"a book moved to a new pad, its counter below the range", "RM", {{"X", "1", rm.arg(101).arg(200).arg(57)}},
          {{"", "X", "000100000101X"}, {"", "X", "000100000102X"}}, {"1|10|<null>|103"}},
+        {"a book without a first number", "RM", {{"X", "1", "X_SUC_DEFAULT = 1, X_NRO_HASTA = 200, X_ULTIMO_NRO = 57"}},
+         {{"", "X", "000100000057X"}, {"", "X", "000100000058X"}}, {"1|10|<null>|59"}},
         {"a new book of 501 to 1000", "RM", {{"X", "1", rm.arg(501).arg(1000).arg(0)}}, {{"", "X", "000100000501X"}},
          {"1|10|<null>|502"}},
         {"one book per letter, B asked", "FC", {{"A", "1"}, {"B", "1", b}}, {{"0001", "B", "000100000020B"}},
