@@ -50,10 +50,10 @@ void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QStr
 // GeneraSentencia: nothing is written; SentenciaSQL receives the UPDATE
 // text (not with SinActualizarNumero) and, for accounting types, with
 // EsContable or for OC, the INSERT of the control row of V_MV_CTROL_CPTE,
-// for the caller's own batch. Otherwise the book row
-// is changed at once through the recordset. Books missing from V_TA_CPTE are
-// looked up in TA_Comprobantes for NombreSistema. An empty Letra comes back
-// "X". Failing steps go to the database error box ("ConsultaComprobante").
+// for the caller's own batch. Otherwise the book row is changed at once
+// through the recordset. Books missing from V_TA_CPTE are looked up in
+// TA_Comprobantes for NombreSistema. An empty Letra comes back "X". Failing
+// steps go to the database error box ("ConsultaComprobante").
 void ActualizaNumeracionComprobante(const QString& TC, const QString& NombreSistema, const QString& Sucursal,
                                     const QString& Numero, QString& Letra, bool GeneraSentencia,
                                     QString& SentenciaSQL, bool EsContable = false,
