@@ -443,8 +443,9 @@ void ast::ActualizaNumeracionComprobante(const QString& TC, const QString& Nombr
                 graba = false;
             // A number no book covers (typed by the user) moves no book: the
             // book chosen for the proposal keeps its next number. The number
-            // the book itself hands out next always moves it (a book without
-            // a first number covers none). A book open to any number (both
+            // the book itself hands out next, while it has numbers, always
+            // moves it (a book without a first number covers none: its own
+            // numbers would never move it). A book open to any number (both
             // bounds 0, numbering modifiable) or numbered outside covers
             // every number.
             const bool suya = libro.principal && TieneNumero(rs, Letra) && propio == Proxima(rs, Letra);
