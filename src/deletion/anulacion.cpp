@@ -288,15 +288,21 @@ void Form1::CmdAceptar_Click()
     };
     const QString porNumero = porNumeroDe(QStringLiteral("'") + Sql(tc) + QStringLiteral("'"));
     // The number-control row is stored under the type the voucher was
-    // numbered with: its numbering alias (the configuration key "NUM_" and
-    // the type, as ast::ObtieneTCNumeracion reads it) when it shares another
-    // type's books. The server reads the key inside the batch, so the click
-    // makes no round trip of its own for it and reads it under the batch's
-    // transaction.
-    const QString porNumeracion =
-        porNumeroDe(QStringLiteral("ISNULL((SELECT TOP 1 NULLIF(LTRIM(RTRIM(Valor)), '') FROM TA_CONFIGURACION WHERE "
-                                   "CLAVE = 'NUM_") +
-                    Sql(Trim(tc)) + QStringLiteral("'), '") + Sql(tc) + QStringLiteral("')"));
+    // numbered with: its own, or its numbering alias (the configuration key
+    // "NUM_" and the type, as ast::ObtieneTCNumeracion reads it) when it
+    // shares another type's books. The setting may have changed since the
+    // voucher was numbered, and under the alias another type's voucher may
+    // hold the same number: the row under the voucher's own type is the one
+    // taken where there is one, else the one under the alias (under a live
+    // alias two types never share a number). The server reads the key inside
+    // the batch, so the click makes no round trip of its own for it and
+    // reads it under the batch's transaction.
+    const QString porNumeracion = porNumeroDe(
+        QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM V_MV_CTROL_CPTE") + porNumero + QStringLiteral(") THEN '") +
+        Sql(tc) +
+        QStringLiteral("' ELSE ISNULL((SELECT TOP 1 NULLIF(LTRIM(RTRIM(Valor)), '') FROM TA_CONFIGURACION WHERE "
+                       "CLAVE = 'NUM_") +
+        Sql(Trim(tc)) + QStringLiteral("'), '") + Sql(tc) + QStringLiteral("') END"));
     const QString porOrigen = QStringLiteral(" WHERE TCO_ORIGEN = '") + Sql(tc) +
                               QStringLiteral("' AND SUCURSAL_ORIGEN = '") + Sql(sucursal) +
                               QStringLiteral("' AND NUMERO_ORIGEN = '") + Sql(numero) +

@@ -23,15 +23,19 @@ QString ObtieneTCNumeracion(const QString& TC);
 
 // Chooses the number book of TC (the numbering alias) for a business unit
 // and hands back its proposal: Sucursal ("0000"), Numero ("00000000", the
-// stored next number; 0 proposes 00000001), Letra (trimmed), Tope (the
+// stored next number, 0 proposing 00000001, never below the range's first
+// number unless the book is open to any number), Letra (trimmed), Tope (the
 // range's upper bound), ModificaNumeracion, and the book in gTalonario.
 // Sucursal "" = any branch, "*" & branch = the books of that branch when it
 // has any; Letra "" = "X", "*" & text = the books whose letters hold the
-// text. For OT, FC, NC and ND an empty branch takes the logged-in user's
-// default branch and letter. A type without books gives "1", "1", "X"; when
-// every book is used up the operator is told which ones they are and, with
-// no usable book, Sucursal and Numero come back "" (a number brought in is
-// dropped). Failing steps go to the database error box
+// text. A book issuing the letter asked is taken; the first book's own
+// letter only when no book of the type issues it. For OT, FC, NC and ND an
+// empty branch takes the logged-in user's default branch and letter. A type
+// without books gives "1", "1", "X"; when every book is used up the
+// operator is told which ones they are and, with no usable book (or none
+// left of the branch asked, for the types that keep to their branch),
+// Sucursal and Numero come back "" (a number brought in is dropped).
+// Failing steps go to the database error box
 // ("Obtener_Nro_Comprobante_Contable").
 void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QString& Numero, QString& Letra,
                                       bool& ModificaNumeracion, const QString& Fecha, const QString& UNegocio,
@@ -40,14 +44,16 @@ void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QStr
 // Records a used number: the book gTalonario of TC's numbering alias (after
 // Stock::ValidaNumeracionComprobante has looked for the book covering
 // Numero) receives Numero, the number that follows the voucher's own, in the
-// letter's last-number column, unless that would move the book backwards or
-// the book belongs to another branch. GeneraSentencia: nothing is written;
-// SentenciaSQL receives the UPDATE text (not with SinActualizarNumero) and,
-// for accounting types, with EsContable or for OC, the INSERT of the control
-// row of V_MV_CTROL_CPTE, for the caller's own batch. Otherwise the book row
-// is changed at once through the recordset. Books missing from V_TA_CPTE are
-// looked up in TA_Comprobantes for NombreSistema. An empty Letra comes back
-// "X". Failing steps go to the database error box ("ConsultaComprobante").
+// letter's last-number column, unless that would move the book backwards,
+// the book belongs to another branch, or the voucher's number lies outside
+// the book's range without being the number the book hands out next.
+// GeneraSentencia: nothing is written; SentenciaSQL receives the UPDATE
+// text (not with SinActualizarNumero) and, for accounting types, with
+// EsContable or for OC, the INSERT of the control row of V_MV_CTROL_CPTE,
+// for the caller's own batch. Otherwise the book row is changed at once
+// through the recordset. Books missing from V_TA_CPTE are looked up in
+// TA_Comprobantes for NombreSistema. An empty Letra comes back "X". Failing
+// steps go to the database error box ("ConsultaComprobante").
 void ActualizaNumeracionComprobante(const QString& TC, const QString& NombreSistema, const QString& Sucursal,
                                     const QString& Numero, QString& Letra, bool GeneraSentencia,
                                     QString& SentenciaSQL, bool EsContable = false,

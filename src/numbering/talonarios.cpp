@@ -40,15 +40,40 @@ double Valor(const Variant& v)
     return legacy::Val(Funciones::ValorNoNulo(v).toString());
 }
 
-// The book still has a number to hand out: the one it proposes (its next
-// number, 1 for a stored 0) is within its range, its last number included
-// (a book of 1 to 3 hands out 1, 2 and 3). The columns are numbers, so they
-// compare as numbers (57 is below 100); a Null in either gives no number.
-bool TieneNumero(const Variant& ultimo, const Variant& hasta)
+// A book open to any number for letter l: both bounds 0 with the numbering
+// modifiable, or numbered outside.
+bool Abierto(const RS& rs, const QString& l)
 {
+    const Variant modifica = rs->Fields("Modificanumeracion").Value();
+    const Variant externo = rs->Fields("Externo").Value();
+    return (Valor(rs->Fields(Columna(l, QStringLiteral("_NRO_DESDE"))).Value()) == 0 &&
+            Valor(rs->Fields(Columna(l, QStringLiteral("_NRO_HASTA"))).Value()) == 0 && !modifica.IsNull() &&
+            !modifica.IsEmpty() && legacy::CBool(modifica)) ||
+           (!externo.IsNull() && ModGlobal::TextoABooleano(externo.toString(), true));
+}
+
+// The number a book hands out next for letter l: its stored next number (1
+// for a stored 0), never below the range's first number. A book moved to a
+// new pad of forms, its counter left as it was, starts at the pad's first
+// form, the lowest number its own validation accepts. A book open to any
+// number proposes its stored number as it stands.
+double Proxima(const RS& rs, const QString& l)
+{
+    const double n = std::max(Valor(rs->Fields(Columna(l, QStringLiteral("_ULTIMO_NRO"))).Value()), 1.0);
+    return Abierto(rs, l) ? n : std::max(n, Valor(rs->Fields(Columna(l, QStringLiteral("_NRO_DESDE"))).Value()));
+}
+
+// The book still has a number to hand out: the one it proposes is within
+// its range, its last number included (a book of 1 to 3 hands out 1, 2 and
+// 3). The columns are numbers, so they compare as numbers (57 is below
+// 100); a Null counter or upper bound gives no number.
+bool TieneNumero(const RS& rs, const QString& l)
+{
+    const Variant ultimo = rs->Fields(Columna(l, QStringLiteral("_ULTIMO_NRO"))).Value();
+    const Variant hasta = rs->Fields(Columna(l, QStringLiteral("_NRO_HASTA"))).Value();
     if (ultimo.IsNull() || hasta.IsNull() || ultimo.IsEmpty() || hasta.IsEmpty())
         return false;
-    return std::max(Funciones::TextoADoble(ultimo), 1.0) <= Funciones::TextoADoble(hasta);
+    return Proxima(rs, l) <= Funciones::TextoADoble(hasta);
 }
 
 // An expiry and the voucher's date are compared as texts. Dates are brought
@@ -110,26 +135,29 @@ void ast::Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal,
         }
     });
     bool hay = false;
-    trap([&] {
-        const QString sql =
-            Trim(UNegocio).isEmpty()
-                ? QStringLiteral("SELECT * FROM V_TA_CPTE   WHERE CODIGO = '") + rc + QStringLiteral("'") + condicion +
-                      QStringLiteral(" ORDER BY TALONARIO")
-                : QStringLiteral("SELECT * FROM V_TA_CPTE WHERE  CODIGO = '") + rc +
-                      QStringLiteral("' AND (UNEGOCIO = '") + Codigo(UNegocio, 4) +
-                      QStringLiteral("' OR (UNEGOCIO = '' OR UNEGOCIO is null) ) ") + condicion +
-                      QStringLiteral("  ORDER BY UNEGOCIO DESC, TALONARIO");
-        db.AbrirRecordset(sql, rs, db.gCnn, 0, 1, -1, true);
-        hay = !rs->Bof();
-    });
-    trap([&] {
-        if (!hay && !Trim(UNegocio).isEmpty()) {
-            db.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_CPTE  WHERE CODIGO = '") + rc +
-                                  QStringLiteral("' ORDER BY TALONARIO"),
-                              rs, db.gCnn, 0, 1, -1, true);
+    const auto abreLibros = [&] {
+        trap([&] {
+            const QString sql =
+                Trim(UNegocio).isEmpty()
+                    ? QStringLiteral("SELECT * FROM V_TA_CPTE   WHERE CODIGO = '") + rc + QStringLiteral("'") + condicion +
+                          QStringLiteral(" ORDER BY TALONARIO")
+                    : QStringLiteral("SELECT * FROM V_TA_CPTE WHERE  CODIGO = '") + rc +
+                          QStringLiteral("' AND (UNEGOCIO = '") + Codigo(UNegocio, 4) +
+                          QStringLiteral("' OR (UNEGOCIO = '' OR UNEGOCIO is null) ) ") + condicion +
+                          QStringLiteral("  ORDER BY UNEGOCIO DESC, TALONARIO");
+            db.AbrirRecordset(sql, rs, db.gCnn, 0, 1, -1, true);
             hay = !rs->Bof();
-        }
-    });
+        });
+        trap([&] {
+            if (!hay && !Trim(UNegocio).isEmpty()) {
+                db.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_CPTE  WHERE CODIGO = '") + rc +
+                                      QStringLiteral("' ORDER BY TALONARIO"),
+                                  rs, db.gCnn, 0, 1, -1, true);
+                hay = !rs->Bof();
+            }
+        });
+    };
+    abreLibros();
     if (trap.left())
         return;
     if (!hay) {
@@ -140,56 +168,88 @@ void ast::Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal,
         return;
     }
 
-    for (;;) {
-        bool fin = false, elegido = false;
-        if (!trap([&] { fin = rs->Eof(); }))
-            return;
-        if (fin)
-            break;
-        trap([&] {
-            const Variant letras = rs->Fields("Letras").Value();
-            if (!letras.IsNull() && legacy::InStr(1, letras.toString(), Letra, legacy::vbTextCompare) == 0 &&
-                !Iguales(tc, QStringLiteral("OT")))
-                Letra = legacy::Left(letras.toString(), 1);
-            if (Trim(Letra).isEmpty())
-                Letra = QStringLiteral("X");
-        });
-        trap([&] {
-            const QString l = Trim(Letra);
-            const Variant ultimo = rs->Fields(Columna(l, QStringLiteral("_ULTIMO_NRO"))).Value();
-            const Variant hasta = rs->Fields(Columna(l, QStringLiteral("_NRO_HASTA"))).Value();
-            if (!TieneNumero(ultimo, hasta)) {
-                todosUtilizados = true;
-                agotados << QString::number(
-                    Funciones::TextoAEntero(Funciones::ValorNoNulo(rs->Fields("Talonario").Value())));
+    // For these types a branch asked for passes over the books of other
+    // branches.
+    const bool porSucursal = EsUno(tc, {"FP", "FC", "NC", "ND", "OT", "PR"}) && !Trim(Sucursal).isEmpty();
+    const auto deOtraSucursal = [&](const Variant& sucDefault) {
+        return porSucursal && !sucDefault.IsNull() && Funciones::TextoADoble(sucDefault) != legacy::Val(Sucursal);
+    };
+    // The books are walked for the letter asked first: a book that does not
+    // issue it is passed over while another book of the type may (books are
+    // often split per letter, one pad each). Only when no book issues it
+    // does the walk start again with the first book's own letter.
+    bool emiteLaLetra = false;
+    // A book of the branch asked whose numbers ran out: the branch gets no
+    // number of another branch's book.
+    bool agotadaLaSucursal = false;
+    const bool cualquierLetra = Iguales(tc, QStringLiteral("OT"));
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        if (vuelta == 1) {
+            if (emiteLaLetra || cualquierLetra)
+                break;
+            abreLibros();
+            if (trap.left())
                 return;
+        }
+        bool elegido = false;
+        for (;;) {
+            bool fin = false, otraLetra = false;
+            if (!trap([&] { fin = rs->Eof(); }))
+                return;
+            if (fin)
+                break;
+            trap([&] {
+                const Variant letras = rs->Fields("Letras").Value();
+                if (!letras.IsNull() && legacy::InStr(1, letras.toString(), Letra, legacy::vbTextCompare) == 0 &&
+                    !cualquierLetra) {
+                    if (vuelta == 0)
+                        otraLetra = true;
+                    else
+                        Letra = legacy::Left(letras.toString(), 1);
+                }
+                if (Trim(Letra).isEmpty())
+                    Letra = QStringLiteral("X");
+            });
+            if (!otraLetra) {
+                emiteLaLetra = true;
+                trap([&] {
+                    const QString l = Trim(Letra);
+                    const Variant sucDefault = rs->Fields(Columna(l, QStringLiteral("_SUC_DEFAULT"))).Value();
+                    if (!TieneNumero(rs, l)) {
+                        todosUtilizados = true;
+                        agotadaLaSucursal = agotadaLaSucursal || (porSucursal && !deOtraSucursal(sucDefault));
+                        agotados << QString::number(
+                            Funciones::TextoAEntero(Funciones::ValorNoNulo(rs->Fields("Talonario").Value())));
+                        return;
+                    }
+                    const QString vence = FormaOrdenable(Funciones::ValorNoNulo(rs->Fields(ColumnaVence(l)).Value()));
+                    if (!(Fecha.isEmpty() || vence.isEmpty() || FormaOrdenable(Variant(Fecha)) <= vence))
+                        return;  // expired
+                    sucursalCandidata = legacy::Format(Variant(Valor(sucDefault)), QStringLiteral("0000"));
+                    numeroCandidato = legacy::Format(Variant(Proxima(rs, l)), QStringLiteral("00000000"));
+                    if (deOtraSucursal(sucDefault))
+                        return;
+                    Sucursal = sucursalCandidata;
+                    Numero = numeroCandidato;
+                    Tope = legacy::Format(Variant(Valor(rs->Fields(Columna(l, QStringLiteral("_NRO_HASTA"))).Value())),
+                                          QStringLiteral("00000000"));
+                    gTalonario =
+                        std::int16_t(Funciones::TextoAEntero(Funciones::ValorNoNulo(rs->Fields("Talonario").Value())));
+                    ModificaNumeracion = ModGlobal::TextoABooleano(
+                        Funciones::ValorNoNulo(rs->Fields("Modificanumeracion").Value()).toString(), true);
+                    todosUtilizados = false;
+                    elegido = true;
+                });
+                if (trap.left())
+                    return;
             }
-            const QString vence = FormaOrdenable(Funciones::ValorNoNulo(rs->Fields(ColumnaVence(l)).Value()));
-            if (!(Fecha.isEmpty() || vence.isEmpty() || FormaOrdenable(Variant(Fecha)) <= vence))
-                return;  // expired
-            const Variant sucDefault = rs->Fields(Columna(l, QStringLiteral("_SUC_DEFAULT"))).Value();
-            const double n = Valor(ultimo);
-            sucursalCandidata = legacy::Format(Variant(Valor(sucDefault)), QStringLiteral("0000"));
-            numeroCandidato =
-                n == 0 ? QStringLiteral("00000001") : legacy::Format(Variant(n), QStringLiteral("00000000"));
-            if (EsUno(tc, {"FP", "FC", "NC", "ND", "OT", "PR"}) && !sucDefault.IsNull() &&
-                Funciones::TextoADoble(sucDefault) != legacy::Val(Sucursal) && !Trim(Sucursal).isEmpty())
-                return;  // a book of another branch
-            Sucursal = sucursalCandidata;
-            Numero = numeroCandidato;
-            Tope = legacy::Format(Variant(Valor(hasta)), QStringLiteral("00000000"));
-            gTalonario = std::int16_t(Funciones::TextoAEntero(Funciones::ValorNoNulo(rs->Fields("Talonario").Value())));
-            ModificaNumeracion = ModGlobal::TextoABooleano(
-                Funciones::ValorNoNulo(rs->Fields("Modificanumeracion").Value()).toString(), true);
-            todosUtilizados = false;
-            elegido = true;
-        });
-        if (trap.left())
-            return;
+            if (elegido)
+                break;
+            if (!trap([&] { rs->MoveNext(); }))
+                return;
+        }
         if (elegido)
             break;
-        if (!trap([&] { rs->MoveNext(); }))
-            return;
     }
 
     Letra = Trim(Letra);
@@ -200,8 +260,9 @@ void ast::Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal,
     // Used-up books hand out no number, not even the one the caller brought
     // (a number of no book, that would be written as if it were one), and
     // the operator is told in every program which books they are.
+    // A branch whose own books ran out gets none of another branch's either.
     if (todosUtilizados) {
-        if (numeroCandidato.isEmpty()) {
+        if (numeroCandidato.isEmpty() || agotadaLaSucursal) {
             Sucursal.clear();
             Numero.clear();
         }
@@ -381,20 +442,17 @@ void ast::ActualizaNumeracionComprobante(const QString& TC, const QString& Nombr
                 Funciones::TextoANumero(ultimo) + legacy::Currency(1) > Funciones::TextoANumero(Variant(Numero)))
                 graba = false;
             // A number no book covers (typed by the user) moves no book: the
-            // book chosen for the proposal keeps its next number. A book open
-            // to any number (both bounds 0, numbering modifiable) or numbered
-            // outside covers every number.
-            if (libro.principal && graba) {
+            // book chosen for the proposal keeps its next number. The number
+            // the book itself hands out next, while it has numbers, always
+            // moves it (a book without a first number covers none: its own
+            // numbers would never move it). A book open to any number (both
+            // bounds 0, numbering modifiable) or numbered outside covers
+            // every number.
+            const bool suya = libro.principal && TieneNumero(rs, Letra) && propio == Proxima(rs, Letra);
+            if (libro.principal && graba && !Abierto(rs, Letra) && !suya) {
                 const Variant desde = rs->Fields(Columna(Letra, QStringLiteral("_NRO_DESDE"))).Value();
                 const Variant hasta = rs->Fields(Columna(Letra, QStringLiteral("_NRO_HASTA"))).Value();
-                const Variant modifica = rs->Fields("Modificanumeracion").Value();
-                const Variant externo = rs->Fields("Externo").Value();
-                const double d = Funciones::TextoADoble(Funciones::ValorNoNulo(desde));
-                const double h = Funciones::TextoADoble(Funciones::ValorNoNulo(hasta));
-                const bool libre = (d == 0 && h == 0 && !modifica.IsNull() && !modifica.IsEmpty() &&
-                                    legacy::CBool(modifica)) ||
-                                   (!externo.IsNull() && ModGlobal::TextoABooleano(externo.toString(), true));
-                if (!libre && (desde.IsNull() || hasta.IsNull() || propio < d || propio > h))
+                if (desde.IsNull() || hasta.IsNull() || propio < Valor(desde) || propio > Valor(hasta))
                     graba = false;
             }
         });

@@ -71,10 +71,12 @@ public:  // the cases' steps are functions of their own
         grilla_ = ventana2_->MSFlexGrid2;
     }
 
+    // A setting, changed in place where it is stored.
     void Cfg(const char* clave, const QString& valor)
     {
-        Ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE Clave = '%1'").arg(clave));
-        Ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (Clave, Grupo, Valor) VALUES ('%1', 'DATOS', '%2')")
+        Ejecuta(QStringLiteral("UPDATE TA_CONFIGURACION SET Valor = '%2' WHERE Clave = '%1'").arg(clave, valor));
+        Ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (Clave, Grupo, Valor) SELECT '%1', 'DATOS', '%2' WHERE "
+                               "NOT EXISTS (SELECT 1 FROM TA_CONFIGURACION WHERE Clave = '%1')")
                     .arg(clave, valor));
     }
 

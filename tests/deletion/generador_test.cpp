@@ -1,8 +1,10 @@
 // Vouchers made up by a seeded generator and written by the system's own
 // writers (the stock writer executing or collecting, on one deposit or per
 // line, with composites whose input is kept by lot or not; the cost-of-goods
-// seat on or off; the number book with or without a numbering alias; one or
-// two complements), then annulled and deleted through the window in a random
+// seat on or off; the number book with or without a numbering alias, or
+// with the alias set in the middle of the day, so that a debit note numbered
+// in its own books may share its number with an invoice; one or two
+// complements), then annulled and deleted through the window in a random
 // order. Rules:
 // 1. after the last deletion every table is as before the writes, but the
 //    action rows and the number books' counters;
@@ -139,15 +141,17 @@ TEST_F(Generador, WrittenVouchersGoWithEverythingTheirWritersBookedAndNothingEls
     const QString compra = QStringLiteral("Este comprobante y todos los de compras deben ser anulados");
     int borrados = 0, rechazados = 0, vacios = 0;
     // What the rounds came to: seats, control rows under the alias, inputs
-    // taken from lots, numbers of two complements.
-    int asientosCmv = 0, controlesAlias = 0, conLote = 0, dosComplementos = 0;
+    // taken from lots, numbers of two complements, a debit note's own
+    // control row beside an invoice's of the same number.
+    int asientosCmv = 0, controlesAlias = 0, conLote = 0, dosComplementos = 0, compartidos = 0;
     for (int ronda = 0; ronda < 8; ++ronda) {
         SCOPED_TRACE(ronda);
         Reinicia();
-        const bool asientos = Moneda(60), alias = Moneda(50), lotes = Moneda(60);
+        const bool asientos = Moneda(60), lotes = Moneda(60);
+        const bool alDia = Moneda(50);  // the numbering alias as the day begins
+        bool alias = alDia;
         Escritores(asientos);
-        if (alias)
-            Cfg("NUM_ND", QStringLiteral("FC"));
+        Cfg("NUM_ND", alias ? QStringLiteral("FC") : QString());
         if (lotes) {
             Existencia("I1", "1", "M1", 3);
             Existencia("I1", "1", "M2", 40);
@@ -174,16 +178,37 @@ TEST_F(Generador, WrittenVouchersGoWithEverythingTheirWritersBookedAndNothingEls
         };
         QList<Comprobante> comprobantes;
         QSet<QString> usados;
-        for (int i = Entre(3, 5); i > 0; --i) {
+        // Numbers of invoices and of debit notes numbered in their own books:
+        // now and then a voucher of the other type takes one too.
+        QMap<QString, QStringList> libres;
+        const int vouchers = Entre(3, 5), cambio = Entre(1, vouchers - 1);
+        for (int i = 0; i < vouchers; ++i) {
+            if (i == cambio && !alias) {  // the books shared from mid-day on
+                Cfg("NUM_ND", QStringLiteral("FC"));
+                alias = true;
+            }
             Comprobante c;
             c.tc = De<QString>({"FC", "FC", "NC", "ND", "ND", "FP", "RM", "AJP"});
+            if (Moneda(40) && !libres[QStringLiteral("ND")].isEmpty())
+                c.tc = QStringLiteral("FC");
+            else if (Moneda(40) && !alias && !libres[QStringLiteral("FC")].isEmpty())
+                c.tc = QStringLiteral("ND");
             const bool stock = c.tc == QLatin1String("AJP");
-            do
-                c.id = QStringLiteral("0001%1%2")
-                           .arg(Entre(3000, 3999), 8, 10, QLatin1Char('0'))
-                           .arg(stock ? QStringLiteral("X") : De<QString>({"A", "B"}));
-            while (usados.contains(c.id.left(12)));
-            usados.insert(c.id.left(12));
+            const bool propios = c.tc == QLatin1String("FC") || (c.tc == QLatin1String("ND") && !alias);
+            const QString otro = c.tc == QLatin1String("FC") ? QStringLiteral("ND") : QStringLiteral("FC");
+            const bool comparte = propios && !libres[otro].isEmpty();
+            if (comparte)
+                c.id = libres[otro].takeFirst();
+            else {
+                do
+                    c.id = QStringLiteral("0001%1%2")
+                               .arg(Entre(3000, 3999), 8, 10, QLatin1Char('0'))
+                               .arg(stock ? QStringLiteral("X") : De<QString>({"A", "B"}));
+                while (usados.contains(c.id.left(12)));
+                usados.insert(c.id.left(12));
+                if (propios)
+                    libres[c.tc] << c.id;
+            }
             c.complementos = Moneda(35) ? QList<int>{0, 1} : QList<int>{0};
             const bool numera = !stock && c.tc != QLatin1String("FP") && c.tc != QLatin1String("RM") && Moneda(70);
             for (int k : c.complementos) {
@@ -194,6 +219,9 @@ TEST_F(Generador, WrittenVouchersGoWithEverythingTheirWritersBookedAndNothingEls
                 c.propias[k] = nuevas;
             }
             asientosCmv += int(c.compartidas.value(QStringLiteral("MV_ASIENTOS")).size());
+            for (const Comprobante& o : comprobantes)
+                compartidos += int(comparte && o.id == c.id && o.compartidas.contains(QStringLiteral("V_MV_CTROL_CPTE")) &&
+                                   c.compartidas.contains(QStringLiteral("V_MV_CTROL_CPTE")));
             controlesAlias += int(c.tc == QLatin1String("ND") &&
                                   c.compartidas.value(QStringLiteral("V_MV_CTROL_CPTE")).value(0).contains(
                                       QStringLiteral("|FC  |")));
@@ -271,7 +299,8 @@ TEST_F(Generador, WrittenVouchersGoWithEverythingTheirWritersBookedAndNothingEls
             ++borrados;
         }
 
-        // 1, 4.
+        // 1, 4, with the setting as the day began.
+        Cfg("NUM_ND", alDia ? QStringLiteral("FC") : QString());
         EXPECT_EQ(Resta(Fotografia(), inicial), Foto());
         EXPECT_EQ(Resta(inicial, Fotografia()), Foto());
         EXPECT_EQ(Saldos(), saldos);
@@ -283,6 +312,7 @@ TEST_F(Generador, WrittenVouchersGoWithEverythingTheirWritersBookedAndNothingEls
     EXPECT_GT(controlesAlias, 0);
     EXPECT_GT(conLote, 0);
     EXPECT_GT(dosComplementos, 0);
+    EXPECT_GT(compartidos, 0);
     EXPECT_EQ(rechazados, 16);
     EXPECT_EQ(vacios, 40);
 }

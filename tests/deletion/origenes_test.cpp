@@ -117,6 +117,26 @@ TEST_F(Origenes, TheRowsBookedBecauseOfTheVoucherGoWithIt)
          },
          "ND", "000100002009A", 3, {"ND  |0001|00002009|A"}, {},
          "SELECT TC, SUCURSAL, NUMERO, LETRA FROM V_MV_CTROL_CPTE WHERE NUMERO = '00002009'"},
+        // ND 730 numbered in its own books (row 'ND  ') before the books
+        // were shared, FC 730 in the invoices' (row 'FC  '), then NUM_ND =
+        // FC: header, line, stock row, the ND's own control row, 'E'; the
+        // invoice's row stays.
+        {"control row written before the books were shared", false,
+         [](Origenes& o, bool colecta) {
+             o.Lineas({});
+             o.Escribe("FC", "000100000730A", 0, colecta);
+             o.Numera("FC", "000100000730A");
+             o.Cfg("NUM_ND", "FC");
+         },
+         [](Origenes& o, bool colecta) {
+             o.Cfg("NUM_ND", "");
+             o.Lineas({{{0, "A1"}, {8, "1"}, {41, "10"}}});
+             o.Escribe("ND", "000100000730A", 0, colecta);
+             o.Numera("ND", "000100000730A");
+             o.Cfg("NUM_ND", "FC");
+         },
+         "ND", "000100000730A", 5, {"FC  |0001|00000730|A", "ND  |0001|00000730|A"}, {"FC  |0001|00000730|A"},
+         "SELECT TC, SUCURSAL, NUMERO, LETRA FROM V_MV_CTROL_CPTE WHERE NUMERO = '00000730' ORDER BY TC"},
     };
     for (const Caso& c : casos) {
         for (const bool colecta : {false, true}) {

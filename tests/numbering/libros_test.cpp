@@ -87,6 +87,65 @@ TEST_F(Libros, HandWorkedBooks)
     EXPECT_EQ(Propone("ZJ"), "00000161");
 }
 
+// Sales as their window makes them: each number drawn with verification
+// and recorded in the sale's batch as it saves; then the books' counters
+// (book, A, B, X). Books of letter A of 1 to 1000 from 10 but for `otros`.
+TEST_F(Libros, SalesDrawFromABookOfTheirBranchAndLetterAndMoveIt)
+{
+    struct Fila {
+        const char *letras, *suc;
+        QString otros = {};
+    };
+    struct Venta {
+        const char *suc, *letra, *id;  // id "": no number, the box
+    };
+    const QString rm = "X_SUC_DEFAULT = 1, X_NRO_DESDE = %1, X_NRO_HASTA = %2, X_ULTIMO_NRO = %3";
+    const QString b = "B_SUC_DEFAULT = 1, B_NRO_DESDE = 1, B_NRO_HASTA = 1000, B_ULTIMO_NRO = 20";
+    const struct Caso {
+        const char *nombre, *tc;
+        QList<Fila> libros;
+        QList<Venta> ventas;
+        QStringList ultimos;
+    } casos[] = {
+        {"a book moved to a new pad, its counter below the range", "RM", {{"X", "1", rm.arg(101).arg(200).arg(57)}},
+         {{"", "X", "000100000101X"}, {"", "X", "000100000102X"}}, {"1|10|<null>|103"}},
+        {"a book without a first number", "RM", {{"X", "1", "X_SUC_DEFAULT = 1, X_NRO_HASTA = 200, X_ULTIMO_NRO = 57"}},
+         {{"", "X", "000100000057X"}, {"", "X", "000100000058X"}}, {"1|10|<null>|59"}},
+        {"a new book of 501 to 1000", "RM", {{"X", "1", rm.arg(501).arg(1000).arg(0)}}, {{"", "X", "000100000501X"}},
+         {"1|10|<null>|502"}},
+        {"one book per letter, B asked", "FC", {{"A", "1"}, {"B", "1", b}}, {{"0001", "B", "000100000020B"}},
+         {"1|10|<null>|<null>", "2|10|21|<null>"}},
+        {"one book per letter, the user's default letter B", "FC", {{"A", "1"}, {"B", "1", b}},
+         {{"", "", "000100000020B"}}, {"1|10|<null>|<null>", "2|10|21|<null>"}},
+        {"branch 2's book used up", "FC", {{"A", "1"}, {"A", "2", "A_NRO_HASTA = 100, A_ULTIMO_NRO = 101"}},
+         {{"0002", "*A", ""}}, {"1|10|<null>|<null>", "2|101|<null>|<null>"}},
+    };
+    Ejecuta("UPDATE TA_USUARIOS SET sucot = '0001', letot = 'B' WHERE NOMBRE = 'DEMO'");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (int i = 0; i < c.libros.size(); ++i)
+            Libro(c.tc, i + 1, c.libros[i].letras, c.libros[i].suc, "1", "1000", "10", c.libros[i].otros, i > 0);
+        for (const Venta& v : c.ventas) {
+            QString suc = v.suc, num, letra = v.letra, sql;
+            bool modifica = false;
+            if (!*v.id)
+                dlg().expectMsgBox(Aviso(c.tc));
+            Stock::Obtener_Nro_Comprobante(c.tc, suc, num, letra, modifica, true, {}, {}, false);
+            EXPECT_EQ(num.isEmpty() ? suc + num : suc + num + letra, QString::fromLatin1(v.id));
+            if (!num.isEmpty())
+                ast::ActualizaNumeracionComprobante(c.tc, "VENTAS", suc, QStringLiteral(" %1").arg(num.toLong() + 1),
+                                                    letra, true, sql);
+            if (!sql.trimmed().isEmpty())
+                Ejecuta(sql);
+        }
+        EXPECT_EQ(Filas(QStringLiteral("SELECT Talonario, A_ULTIMO_NRO, B_ULTIMO_NRO, X_ULTIMO_NRO FROM V_TA_CPTE WHERE "
+                                       "CODIGO = '%1' ORDER BY Talonario")
+                            .arg(c.tc)),
+                  c.ultimos);
+        dlg().verifyDone();
+    }
+}
+
 // Seeded: types of one to three books of consecutive ranges with gaps
 // between them, numbers typed outside every range now and then, each
 // recorded in either mode. The proposals are every number of every range,

@@ -11,6 +11,13 @@
 // stores, with the seed, vouchers of two types (AJN, AJP) in either mode of
 // the stock writer and rolls one in four back as a refused save; it adds
 // "grabados=G rechazados=R" to its line.
+//   test_stations --ventas <folder> <sales> <seed> <last>
+// makes a day of sales of seeded kinds instead (kPedidosDelDia), each drawn
+// and saved in one transaction; it prints "grabado <type> <id>" per sale,
+// "sin numero <type> <branch> <letter>" when no book gave one, and on its
+// error output "ajeno <type> <id>" for a number of another branch or letter
+// than asked. From sale <last> on it is killed between drawing a number and
+// saving, after printing "dibujado <type> <id>".
 //
 // A station under faults meets other stations, each a process:
 //   test_stations --lector <folder> <ms>
@@ -61,6 +68,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <random>
 #include <thread>
@@ -94,9 +102,58 @@ public:
     int cajas = 0;
 };
 
+// The number books of the day of sales, one letter each: type, book,
+// letter, branch, range and stored next number.
+struct LibroDelDia {
+    const char *tc;
+    int talonario;
+    const char *letra;
+    int sucursal, desde, hasta, ultimo;
+};
+const LibroDelDia kLibrosDelDia[] = {
+    {"FC", 1, "A", 1, 1, 500, 450},  {"FC", 2, "B", 1, 1, 1000, 20}, {"FC", 3, "A", 1, 501, 1000, 0},
+    {"FC", 4, "A", 2, 1, 100, 80},   {"RM", 1, "X", 1, 101, 200, 57}, {"RM", 2, "A", 1, 1, 999, 5},
+    {"RM", 3, "B", 1, 1, 999, 9}};
+// Its sales: type, branch and letter asked, and the branch and letter the
+// number must carry. Credit notes draw from the invoices' books; the user's
+// default branch is 0001, letter B.
+struct PedidoDelDia {
+    const char *tc, *sucursal, *letra, *sucursalDada, *letraDada;
+};
+const PedidoDelDia kPedidosDelDia[] = {
+    {"FC", "0001", "*A", "0001", "A"}, {"NC", "0001", "*A", "0001", "A"}, {"FC", "0001", "B", "0001", "B"},
+    {"FC", "", "", "0001", "B"},       {"FC", "0002", "*A", "0002", "A"}, {"RM", "", "X", "0001", "X"},
+    {"RM", "", "A", "0001", "A"},      {"RM", "", "B", "0001", "B"}};
+
+// One sale inside the station's transaction: the number drawn, the
+// voucher row, the book moved on. False when no book gave a number; killed
+// before it returns when `muere`.
+bool Vende(DB_Dll& db, const PedidoDelDia& p, bool muere) {
+    const QString tc = QString::fromLatin1(p.tc);
+    QString sucursal = QString::fromLatin1(p.sucursal), numero, letra = QString::fromLatin1(p.letra), sql;
+    bool modifica = false;
+    Stock::Obtener_Nro_Comprobante(tc, sucursal, numero, letra, modifica, true, QString(), ModGlobal::gUNegocio, false);
+    if (numero.isEmpty()) {
+        std::printf("sin numero %s %s %s\n", p.tc, p.sucursalDada, p.letraDada);
+        return false;
+    }
+    const QString id = sucursal + numero + letra;
+    if (sucursal != QLatin1String(p.sucursalDada) || letra != QLatin1String(p.letraDada))
+        std::fprintf(stderr, "ajeno %s %s\n", p.tc, qPrintable(id));
+    db.gCnn->Execute(QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, ANULADA) VALUES ('%1', '%2', 0, 0)")
+                         .arg(kapores2::Funciones::RellenaCodigo(tc, 4), id));
+    ast::ActualizaNumeracionComprobante(tc, QStringLiteral("VENTAS"), sucursal,
+                                        QStringLiteral(" %1").arg(numero.toLongLong() + 1), letra, true, sql);
+    if (!sql.trimmed().isEmpty()) db.gCnn->Execute(sql);
+    std::printf("%s %s %s\n", muere ? "dibujado" : "grabado", p.tc, qPrintable(id));
+    if (muere) std::raise(SIGKILL);
+    return true;
+}
+
 // One station: `vueltas` stock vouchers of the type, one grid line each;
-// with a seed, of either type in either mode, some refused.
-int Estacion(const QString& carpeta, int vueltas, int semilla = 0) {
+// with a seed, of either type in either mode, some refused; or, with
+// `ultima` from -1 on, a day of sales, killed from sale `ultima` on.
+int Estacion(const QString& carpeta, int vueltas, int semilla = 0, int ultima = -2) {
     testutil::testApp();
     legacy::ProgramInfo info = legacy::App();
     info.path = carpeta;
@@ -127,11 +184,21 @@ int Estacion(const QString& carpeta, int vueltas, int semilla = 0) {
 
     std::mt19937 azar{unsigned(semilla)};
     int errores = 0, grabados = 0, rechazados = 0;
+    std::setvbuf(stdout, nullptr, _IONBF, 0);  // every line out before a kill
     for (int i = 0; i < vueltas; ++i) {
         const bool colecta = semilla && azar() % 2 == 0, rechaza = semilla && azar() % 4 == 0;
         const QString tipo = semilla && azar() % 2 == 0 ? QStringLiteral("AJN ") : kTipo;
         try {
             db.gCnn->BeginTrans();
+            if (ultima > -2) {
+                if (!Vende(db, kPedidosDelDia[azar() % std::size(kPedidosDelDia)], ultima >= 0 && i >= ultima)) {
+                    db.gCnn->RollbackTrans();
+                    continue;
+                }
+                db.gCnn->CommitTrans();
+                ++grabados;
+                continue;
+            }
             QString sucursal, letra;
             const QString id = Stock::AsignarNumeroComprobante(tipo, sucursal, letra).toString();
             QString fecha = QStringLiteral("05/11/2026"), deposito = QStringLiteral("1"), destino, motivo, tcOrigen,
@@ -389,6 +456,98 @@ TEST_F(DosEstaciones, SeatNumbersRunOnWithoutGapsAfterRefusedSaves) {
     EXPECT_GT(rechazados, 0);
 }
 
+// A day of sales at two to five stations, the first of each round killed
+// between drawing a number and saving. (1) No number twice for one
+// numbering type, branch and letter; (2) every number inside the range of a
+// book of its branch and letter; (3) each book's numbers run from its first
+// proposal to just below its counter; (4) a number carries the branch and
+// letter asked; (5) no number, and then its box and no other, only when
+// every book of that branch and letter is used up; (6) the killed sale
+// leaves no row and no book moved.
+TEST_F(DosEstaciones, ADayOfSalesDrawsEachNumberOnceFromABookOfTheBranchAndLetterAsked) {
+    {
+        DB_Dll& db = testdb::openMain(QStringLiteral("DEMO"));
+        const auto ejecuta = [&](const QString& sql) { db.gCnn->Execute(sql); };
+        for (const char* sql : {"DELETE FROM V_TA_CPTE WHERE CODIGO IN ('FC', 'NC', 'RM')",
+                                "DELETE FROM V_MV_CPTE WHERE TC IN ('FC', 'NC', 'RM')",
+                                "DELETE FROM MV_ASIENTOS WHERE TC IN ('FC', 'NC', 'RM')",
+                                "DELETE FROM TA_CONFIGURACION WHERE Clave IN ('NUM_FC', 'NUM_NC', 'NUM_RM')",
+                                "INSERT INTO TA_CONFIGURACION (Clave, Grupo, Valor) VALUES ('NUM_NC', 'DATOS', 'FC')",
+                                "UPDATE TA_USUARIOS SET sucot = '0001', letot = 'B' WHERE NOMBRE = 'DEMO'"})
+            ejecuta(QString::fromLatin1(sql));
+        for (const LibroDelDia& l : kLibrosDelDia)
+            ejecuta(QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, Talonario, Letras, Sistema, Externo, %1_SUC_DEFAULT, "
+                                   "%1_NRO_DESDE, %1_NRO_HASTA, %1_ULTIMO_NRO) VALUES ('%2', %3, '%1', 'Ventas', 'NO', "
+                                   "%4, %5, %6, %7)")
+                        .arg(QLatin1String(l.letra), kapores2::Funciones::RellenaCodigo(QLatin1String(l.tc), 4))
+                        .arg(l.talonario)
+                        .arg(l.sucursal)
+                        .arg(l.desde)
+                        .arg(l.hasta)
+                        .arg(l.ultimo));
+        ejecuta(QStringLiteral("UPDATE V_TA_CPTE SET A_SUC_DEFAULT = COALESCE(A_SUC_DEFAULT, B_SUC_DEFAULT, X_SUC_DEFAULT)"));
+        ModGlobal::ResetDatabaseObjects();
+    }
+    QStringList grabados, agotados;  // "<type>|<id>"; "<type> <branch> <letter>"
+    for (int estaciones = 2; estaciones <= 5; ++estaciones) {
+        SCOPED_TRACE(estaciones);
+        std::vector<std::unique_ptr<QProcess>> procesos;
+        for (int e = 0; e < estaciones; ++e)
+            procesos.push_back(Arranca({QStringLiteral("--ventas"), carpeta_.path(), QStringLiteral("30"),
+                                        QString::number(71 * estaciones + e), QString::number(e ? -1 : estaciones)}));
+        for (auto& p : procesos) {
+            ASSERT_TRUE(p->waitForFinished(600000));
+            const QString salida = QString::fromLocal8Bit(p->readAllStandardOutput());
+            const QString avisos = QString::fromLocal8Bit(p->readAllStandardError());
+            for (QString linea : salida.split(u'\n', Qt::SkipEmptyParts)) {
+                if (linea.startsWith(QStringLiteral("grabado ")))
+                    grabados << linea.mid(8, 2).leftJustified(4) + u'|' + linea.mid(11);
+                if (linea.startsWith(QStringLiteral("sin numero ")))
+                    agotados << linea.mid(11).replace(QStringLiteral("NC "), QStringLiteral("FC "));
+            }
+            EXPECT_EQ(p->exitStatus() == QProcess::CrashExit, &p == &procesos.front()) << salida.toStdString();
+            EXPECT_TRUE(&p == &procesos.front() || salida.contains(QStringLiteral("errores=0"))) << avisos.toStdString();
+            EXPECT_EQ(avisos.count(QStringLiteral("caja [")), salida.count(QStringLiteral("sin numero "))) << "(5)";
+            EXPECT_EQ(avisos.count(QStringLiteral("ajeno ")), 0) << "(4) " << avisos.left(2000).toStdString();
+        }
+        QStringList filas = Filas(QStringLiteral("SELECT TC + '|' + IDCOMPROBANTE FROM V_MV_CPTE WHERE TC IN ('FC', 'NC', 'RM')"));
+        filas.sort();
+        grabados.sort();
+        EXPECT_EQ(filas, grabados) << "(6)";
+        EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM (SELECT IDCOMPROBANTE FROM V_MV_CPTE WHERE TC IN ('FC', 'NC', "
+                                       "'RM') GROUP BY CASE WHEN TC = 'RM' THEN 1 END, IDCOMPROBANTE HAVING COUNT(*) > 1) d")),
+                  QStringList{QStringLiteral("0")})
+            << "(1)";
+        int enLibros = 0;
+        for (const LibroDelDia& l : kLibrosDelDia) {
+            const auto n8 = [](long n) { return QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')); };
+            const QString suc = QStringLiteral("%1").arg(l.sucursal, 4, 10, QLatin1Char('0')), letra = QLatin1String(l.letra);
+            const QStringList dados = Filas(
+                QStringLiteral("SELECT CAST(COUNT(*) AS VARCHAR(9)) + ' ' + ISNULL(MIN(SUBSTRING(IDCOMPROBANTE, 5, 8)) + "
+                               "'-' + MAX(SUBSTRING(IDCOMPROBANTE, 5, 8)), '') + ' ' + (SELECT CAST(%1_ULTIMO_NRO AS "
+                               "VARCHAR(9)) FROM V_TA_CPTE WHERE CODIGO = '%2' AND Talonario = %3) FROM V_MV_CPTE WHERE "
+                               "TC IN ('%2', '%4') AND IDCOMPROBANTE BETWEEN '%5%6%1' AND '%5%7%1' AND "
+                               "SUBSTRING(IDCOMPROBANTE, 13, 1) = '%1'")
+                    .arg(letra, QLatin1String(l.tc))
+                    .arg(l.talonario)
+                    .arg(QLatin1String(l.tc) == u"FC" ? "NC" : "RM", suc, n8(l.desde), n8(l.hasta))).value(0).split(u' ');
+            const long n = dados.value(0).toLong(), primero = n ? std::max({l.ultimo, l.desde, 1}) : l.ultimo;
+            EXPECT_EQ(dados, QStringList({QString::number(n), n ? n8(primero) + u'-' + n8(primero + n - 1) : QString(),
+                                          QString::number(primero + n)}))
+                << "(3) " << l.tc << " " << l.talonario;
+            EXPECT_TRUE(!agotados.contains(QLatin1String(l.tc) + u' ' + suc + u' ' + letra) || l.hasta < primero + n)
+                << "(5) " << l.tc << " " << l.talonario;
+            enLibros += int(n);
+        }
+        EXPECT_EQ(enLibros, filas.size()) << "(2)";
+        if (HasFailure())
+            break;
+    }
+    std::printf("ventas=%lld sin numero=%lld\n", static_cast<long long>(grabados.size()),
+                static_cast<long long>(agotados.size()));
+    EXPECT_GT(agotados.size(), 0);
+}
+
 // A script's commit meets another program reading past the time-out: the
 // script fails (flag, number, box), nothing of it is stored and nothing stays
 // open; the next script, once the reader is gone, commits its own.
@@ -567,6 +726,8 @@ int main(int argc, char** argv) {
         QCoreApplication::setApplicationName(QStringLiteral("vordane-estacion"));
         return Estacion(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), argc == 5 ? std::atoi(argv[4]) : 0);
     }
+    if (argc == 6 && std::string(argv[1]) == "--ventas")
+        return Estacion(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
