@@ -47,7 +47,7 @@ struct Comprobante {
 
 // A movement row read back.
 struct Fila {
-    QString tc, articulo, controladoPor, deposito, lote, unidad;
+    QString tc, articulo, controladoPor, deposito, lote, unidad, serie;
     bool sinLote = false;
     double cantidad = 0, enBase = 0, bultos = 0;
 };
@@ -126,6 +126,26 @@ void ListaDeSeries(Azar& a, Linea& l, bool salida, bool transferencia, bool conL
     l.celdas[25] = otro;
 }
 
+// An entering line as the entry window hands it back: one row per unit, a
+// lot each in column 24 and nothing beside them, or a serial each in column
+// 25; a unit in ten left blank ("-"). A line leaving takes its lots from stock.
+void DeLaVentana(Azar& a, Linea& l, bool salida, bool transferencia, bool serie)
+{
+    if (salida || transferencia)
+        return serie ? ListaDeSeries(a, l, salida, transferencia, true) : ListaDeLotes(a, l, salida, transferencia);
+    QString lotes = "|", series = "|";
+    for (int i = 1, filas = int(std::nearbyint(l.cantidad + 1)) - 1; i <= filas; ++i) {
+        lotes += (a.Moneda(10) ? QStringLiteral("-") : QStringLiteral("L%1").arg(a.Entre(1, 2))) + u'|';
+        series += (a.Moneda(10) ? QStringLiteral("-") : QStringLiteral("S%1").arg(i)) + u'|';
+    }
+    l.celdas[23] = "-1";
+    l.celdas[24] = lotes;
+    if (serie) {
+        l.celdas[22] = "-1";
+        l.celdas[25] = series;
+    }
+}
+
 const std::vector<std::pair<const char*, Clase>> Clases = {
     {"plain", [](Azar&, Linea&, bool, bool) {}},
     {"lots", ListaDeLotes},
@@ -155,6 +175,8 @@ const std::vector<std::pair<const char*, Clase>> Clases = {
          l.celdas[77] = Texto(l.enBase);
      }},
     {"composite", [](Azar& a, Linea& l, bool, bool) { l.porUnidad = a.De({1.0, 2.0, 0.5}); }},
+    {"window lots", [](Azar& a, Linea& l, bool s, bool t) { DeLaVentana(a, l, s, t, false); }},
+    {"window serials", [](Azar& a, Linea& l, bool s, bool t) { DeLaVentana(a, l, s, t, true); }},
     {"percentage composite",
      [](Azar& a, Linea& l, bool s, bool t) {
          l.porcentaje = a.De({30.0, 25.0, 60.0});
@@ -197,7 +219,7 @@ Comprobante Genera(Azar& a)
                            : QLatin1String(nombre).contains(QLatin1String("serials")) ? a.Entre(1, 3) : a.De({0.5, 1.0, 1.5, 2.0, 5.0});
         // Another unit than the base one, by a whole or a fractional factor.
         double& coeficiente = l.coeficiente;
-        if ((plana || QLatin1String(nombre) == "lots" || QLatin1String(nombre) == "weighable" ||
+        if ((plana || QLatin1String(nombre) == "lots" || QLatin1String(nombre) == "window lots" || QLatin1String(nombre) == "weighable" ||
              QLatin1String(nombre) == "percentage composite") &&
             a.Moneda(35))
             coeficiente = a.De({12.0, 2.5, 0.5});
@@ -324,6 +346,19 @@ const std::vector<std::pair<const char*, Regla>> Reglas = {
                  lote == kLotesInsumo.end() || q > lote->second + 0.00005)
                  fallas << QStringLiteral("lot %1 gives %2").arg(clave).arg(q);
      }},
+    {"8: no row names the entry window's empty-row mark as its lot or serial",
+     [](const Comprobante&, const QList<Fila>& filas, QStringList& fallas) {
+         for (const Fila& f : filas)
+             if (f.lote.trimmed() == "-" || f.serie == "-")
+                 fallas << QStringLiteral("%1 under lot '%2' serial '%3'").arg(f.articulo, f.lote, f.serie);
+     }},
+    {"9: no serial enters twice",
+     [](const Comprobante&, const QList<Fila>& filas, QStringList& fallas) {
+         std::map<QString, int> entra;
+         for (const Fila& f : filas)
+             if (f.cantidad > 0 && f.serie != "<null>" && ++entra[f.articulo + "/" + f.serie] == 2)
+                 fallas << QStringLiteral("%1 serial %2").arg(f.articulo, f.serie);
+     }},
     {"6: bundles and the weight of a weighable line are moved once, shared among the line's rows as its quantity is",
      [](const Comprobante& c, const QList<Fila>& filas, QStringList& fallas) {
          for (const Linea& l : c.lineas) {
@@ -444,6 +479,7 @@ protected:
             f.sinLote = v[8] == "<null>";
             f.lote = v[8];
             f.unidad = v[10];
+            f.serie = v[9].trimmed();
             while (f.lote.endsWith(u' '))  // compared as the server compares texts
                 f.lote.chop(1);
             f.cantidad = QString(v[11]).replace(u',', u'.').toDouble();
