@@ -3,6 +3,7 @@
 // lists it hands back. A new rule is one more check in the loop.
 #include "entorno_lotes.h"
 
+#include "voucher/lots/frmcargalotesyseries.h"
 #include "voucher/lots/frmloteyposicion.h"
 
 #include <cmath>
@@ -14,13 +15,13 @@ namespace {
 
 using namespace lotstest;
 
-// Every box answered OK and kept.
+// Every box answered OK (a question Yes) and kept.
 class Anota : public ui::ScriptedDialogs {
 public:
-    int msgBox(const QString& prompt, int, const QString&) override
+    int msgBox(const QString& prompt, int estilo, const QString&) override
     {
         vistos << prompt;
-        return ui::vbOK;
+        return (estilo & 7) == ui::vbYesNo ? ui::vbYes : ui::vbOK;
     }
     QStringList vistos;
 };
@@ -124,6 +125,40 @@ TEST_F(GeneradorPicks, APickAddsUpTakesOnlyWhatIsFreeAndComesBackTheSame)
                                             lote, serie, false, &deposito, false);
         if (otrosLotes != lotes || otrasCants != cants)
             fallas << caso + ": again " + otrosLotes + " " + otrasCants + " for " + lotes + " " + cants;
+        // Shown and typed: a key that types nothing changes no cell, and a
+        // figure left in the edit box is taken by whichever key ends the
+        // typing (Enter, Tab and the button, F2, the button).
+        const int mudas[] = {Qt::Key_Delete, Qt::Key_F5, Qt::Key_Left, Qt::Key_Right, Qt::Key_Home};
+        const int muda = mudas[entre(0, 4)], fin = entre(0, 3);
+        QString esperado;
+        anota.onModal("FrmCargaLotesySeries", [&](QWidget* w) {
+            auto& f = *static_cast<lots::FrmCargaLotesySeries*>(w);
+            const long fila = entre(1, int(f.MSFlexGrid1->Rows()) - 1);
+            f.MSFlexGrid1->setRow(fila);
+            f.MSFlexGrid1->setCol(3);
+            const QStringList antes = Columna(f, 3);
+            Tecla(f.MSFlexGrid1, muda, muda == Qt::Key_Delete ? QStringLiteral("\x7f") : QString());
+            if (Columna(f, 3) != antes || f.TxtEdit->Visible())
+                fallas << caso + QStringLiteral(": key %1 changed the cells ").arg(muda) + Columna(f, 3).join(",");
+            const double libreFila = fila + 1 == f.MSFlexGrid1->Rows() ? 0 : Lee(f.MSFlexGrid1->TextMatrix(fila, 2));
+            const QString v = QString::number(entre(0, std::max(0, int(std::floor(libreFila)))));
+            f.MSFlexGrid1->setRow(fila);
+            f.MSFlexGrid1->setCol(3);
+            Tecla(f.MSFlexGrid1, ClaveDe(v.at(0)), v);
+            QStringList celdas = Columna(f, 3);
+            celdas[fila - 1] = v;
+            esperado = "|" + celdas.join("|") + "|";
+            if (fin < 2)
+                Tecla(f.TxtEdit, fin == 0 ? Qt::Key_Return : Qt::Key_Tab, fin == 0 ? "\r" : "\t");
+            if (fin == 2)
+                Tecla(f.TxtEdit, Qt::Key_F2);
+            else
+                f.CmdAceptar->click();
+        });
+        ClsCmnCptes().PideSerieLote_Salidas(&otra.grilla, articulo, "", cantidad, lotes, cants, otrosLotes, otrasCants,
+                                            lote, serie, false, &deposito, true);
+        if (otrasCants != esperado)
+            fallas << caso + QStringLiteral(": typed, ended by %1: ").arg(fin) + otrasCants + " for " + esperado;
     }
     EXPECT_TRUE(fallas.isEmpty()) << fallas.size() << " picks, first:\n"
                                   << fallas.mid(0, 5).join("\n").replace(Y, "~").toStdString();
