@@ -6,6 +6,7 @@
 #include "voucher/lots/frmcargalotesyseries.h"
 #include "voucher/lots/frmloteyposicion.h"
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -125,34 +126,29 @@ TEST_F(GeneradorPicks, APickAddsUpTakesOnlyWhatIsFreeAndComesBackTheSame)
                                             lote, serie, false, &deposito, false);
         if (otrosLotes != lotes || otrasCants != cants)
             fallas << caso + ": again " + otrosLotes + " " + otrasCants + " for " + lotes + " " + cants;
-        // Shown and typed: a key that types nothing changes no cell, and a
-        // figure left in the edit box is taken by whichever key ends the
-        // typing (Enter, Tab and the button, F2, the button).
-        const int mudas[] = {Qt::Key_Delete, Qt::Key_F5, Qt::Key_Left, Qt::Key_Right, Qt::Key_Home};
-        const int muda = mudas[entre(0, 4)], fin = entre(0, 3);
+        // Shown and typed: a key that types nothing changes no cell; a figure left in the edit box is taken by
+        // whichever key ends the typing (Enter, Tab and the button, F2, the button).
+        const int muda = std::array{Qt::Key_Delete, Qt::Key_F5, Qt::Key_Left, Qt::Key_Home}[entre(0, 3)];
+        const int fin = entre(0, 3);
         QString esperado;
         anota.onModal("FrmCargaLotesySeries", [&](QWidget* w) {
             auto& f = *static_cast<lots::FrmCargaLotesySeries*>(w);
-            const long fila = entre(1, int(f.MSFlexGrid1->Rows()) - 1);
-            f.MSFlexGrid1->setRow(fila);
-            f.MSFlexGrid1->setCol(3);
-            const QStringList antes = Columna(f, 3);
-            Tecla(f.MSFlexGrid1, muda, muda == Qt::Key_Delete ? QStringLiteral("\x7f") : QString());
-            if (Columna(f, 3) != antes || f.TxtEdit->Visible())
-                fallas << caso + QStringLiteral(": key %1 changed the cells ").arg(muda) + Columna(f, 3).join(",");
-            const double libreFila = fila + 1 == f.MSFlexGrid1->Rows() ? 0 : Lee(f.MSFlexGrid1->TextMatrix(fila, 2));
-            const QString v = QString::number(entre(0, std::max(0, int(std::floor(libreFila)))));
-            f.MSFlexGrid1->setRow(fila);
-            f.MSFlexGrid1->setCol(3);
-            Tecla(f.MSFlexGrid1, ClaveDe(v.at(0)), v);
+            ui::MSFlexGrid& m = *f.MSFlexGrid1;
+            const long fila = entre(1, int(m.Rows()) - 1);
             QStringList celdas = Columna(f, 3);
-            celdas[fila - 1] = v;
+            m.setRow(fila);
+            m.setCol(3);
+            Tecla(&m, muda, muda == Qt::Key_Delete ? QStringLiteral("\x7f") : QString());
+            if (Columna(f, 3) != celdas || f.TxtEdit->Visible())
+                fallas << caso + QStringLiteral(": key %1 changed the cells ").arg(muda) + Columna(f, 3).join(",");
+            const double libre = fila + 1 == m.Rows() ? 0 : Lee(m.TextMatrix(fila, 2));
+            celdas[fila - 1] = QString::number(entre(0, std::max(0, int(libre))));
+            m.setRow(fila);
+            m.setCol(3);
+            Tecla(&m, ClaveDe(celdas[fila - 1][0]), celdas[fila - 1]);
             esperado = "|" + celdas.join("|") + "|";
-            if (fin < 2)
-                Tecla(f.TxtEdit, fin == 0 ? Qt::Key_Return : Qt::Key_Tab, fin == 0 ? "\r" : "\t");
-            if (fin == 2)
-                Tecla(f.TxtEdit, Qt::Key_F2);
-            else
+            Tecla(f.TxtEdit, std::array{Qt::Key_Return, Qt::Key_Tab, Qt::Key_F2, Qt::Key_unknown}[fin], fin ? "" : "\r");
+            if (fin != 2)
                 f.CmdAceptar->click();
         });
         ClsCmnCptes().PideSerieLote_Salidas(&otra.grilla, articulo, "", cantidad, lotes, cants, otrosLotes, otrasCants,

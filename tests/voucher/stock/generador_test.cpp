@@ -128,22 +128,16 @@ void ListaDeSeries(Azar& a, Linea& l, bool salida, bool transferencia, bool conL
 
 // An entering line as the entry window hands it back: one row per unit, a
 // lot each in column 24 and nothing beside them, or a serial each in column
-// 25; a unit in ten left blank ("-"). A line leaving takes its lots from stock.
-void DeLaVentana(Azar& a, Linea& l, bool salida, bool transferencia, bool serie)
+// 25; a unit in ten left blank ("-").
+void DeLaVentana(Azar& a, Linea& l, bool serie)
 {
-    if (salida || transferencia)
-        return serie ? ListaDeSeries(a, l, salida, transferencia, true) : ListaDeLotes(a, l, salida, transferencia);
-    QString lotes = "|", series = "|";
-    for (int i = 1, filas = int(std::nearbyint(l.cantidad + 1)) - 1; i <= filas; ++i) {
-        lotes += (a.Moneda(10) ? QStringLiteral("-") : QStringLiteral("L%1").arg(a.Entre(1, 2))) + u'|';
-        series += (a.Moneda(10) ? QStringLiteral("-") : QStringLiteral("S%1").arg(i)) + u'|';
+    l.celdas[24] = l.celdas[25] = "|";
+    for (int i = 1; i < int(std::nearbyint(l.cantidad + 1)); ++i) {
+        l.celdas[24] += (a.Moneda(10) ? QStringLiteral("-") : QStringLiteral("L%1").arg(a.Entre(1, 2))) + u'|';
+        l.celdas[25] += serie ? (a.Moneda(10) ? QStringLiteral("-") : QStringLiteral("S%1").arg(i)) + u'|' : QString();
     }
     l.celdas[23] = "-1";
-    l.celdas[24] = lotes;
-    if (serie) {
-        l.celdas[22] = "-1";
-        l.celdas[25] = series;
-    }
+    l.celdas[22] = serie ? "-1" : "0";
 }
 
 const std::vector<std::pair<const char*, Clase>> Clases = {
@@ -175,8 +169,6 @@ const std::vector<std::pair<const char*, Clase>> Clases = {
          l.celdas[77] = Texto(l.enBase);
      }},
     {"composite", [](Azar& a, Linea& l, bool, bool) { l.porUnidad = a.De({1.0, 2.0, 0.5}); }},
-    {"window lots", [](Azar& a, Linea& l, bool s, bool t) { DeLaVentana(a, l, s, t, false); }},
-    {"window serials", [](Azar& a, Linea& l, bool s, bool t) { DeLaVentana(a, l, s, t, true); }},
     {"percentage composite",
      [](Azar& a, Linea& l, bool s, bool t) {
          l.porcentaje = a.De({30.0, 25.0, 60.0});
@@ -189,7 +181,7 @@ const std::vector<std::pair<const char*, Clase>> Clases = {
 // The lots of the input I1 in each deposit.
 const std::map<QString, double> kLotesInsumo = {{"M1", 3}, {"M2", 4}};
 
-Comprobante Genera(Azar& a)
+Comprobante Genera(Azar& a, Azar& ventana)
 {
     Comprobante c;
     c.tc = a.De<QString>({"RMX", "IRX", "TRX", "OP", "RM", "IR", "RMC"});
@@ -219,7 +211,7 @@ Comprobante Genera(Azar& a)
                            : QLatin1String(nombre).contains(QLatin1String("serials")) ? a.Entre(1, 3) : a.De({0.5, 1.0, 1.5, 2.0, 5.0});
         // Another unit than the base one, by a whole or a fractional factor.
         double& coeficiente = l.coeficiente;
-        if ((plana || QLatin1String(nombre) == "lots" || QLatin1String(nombre) == "window lots" || QLatin1String(nombre) == "weighable" ||
+        if ((plana || QLatin1String(nombre) == "lots" || QLatin1String(nombre) == "weighable" ||
              QLatin1String(nombre) == "percentage composite") &&
             a.Moneda(35))
             coeficiente = a.De({12.0, 2.5, 0.5});
@@ -241,6 +233,11 @@ Comprobante Genera(Azar& a)
             l.celdas[31] = "-1";
         }
         clase(a, l, salida || (c.tc == "OP" && !l.entra), transferencia);
+        // Half the entering lines of lots or serials come as the entry window hands them back, drawn apart.
+        const bool serie = QLatin1String(nombre).contains(QLatin1String("serials"));
+        if (!salida && !transferencia && (c.tc != "OP" || l.entra) && (serie || QLatin1String(nombre) == "lots") &&
+            ventana.Moneda(50))
+            DeLaVentana(ventana, l, serie);
         c.lineas.append(l);
     }
     return c;
@@ -346,18 +343,13 @@ const std::vector<std::pair<const char*, Regla>> Reglas = {
                  lote == kLotesInsumo.end() || q > lote->second + 0.00005)
                  fallas << QStringLiteral("lot %1 gives %2").arg(clave).arg(q);
      }},
-    {"8: no row names the entry window's empty-row mark as its lot or serial",
-     [](const Comprobante&, const QList<Fila>& filas, QStringList& fallas) {
-         for (const Fila& f : filas)
-             if (f.lote.trimmed() == "-" || f.serie == "-")
-                 fallas << QStringLiteral("%1 under lot '%2' serial '%3'").arg(f.articulo, f.lote, f.serie);
-     }},
-    {"9: no serial enters twice",
+    {"8: no row names the entry window's empty-row mark as its lot or serial, and no serial enters twice",
      [](const Comprobante&, const QList<Fila>& filas, QStringList& fallas) {
          std::map<QString, int> entra;
          for (const Fila& f : filas)
-             if (f.cantidad > 0 && f.serie != "<null>" && ++entra[f.articulo + "/" + f.serie] == 2)
-                 fallas << QStringLiteral("%1 serial %2").arg(f.articulo, f.serie);
+             if (f.lote.trimmed() == "-" || f.serie == "-" ||
+                 (f.cantidad > 0 && f.serie != "<null>" && ++entra[f.articulo + "/" + f.serie] == 2))
+                 fallas << QStringLiteral("%1 under lot '%2' serial '%3'").arg(f.articulo, f.lote, f.serie);
      }},
     {"6: bundles and the weight of a weighable line are moved once, shared among the line's rows as its quantity is",
      [](const Comprobante& c, const QList<Fila>& filas, QStringList& fallas) {
@@ -493,11 +485,11 @@ protected:
 
 TEST_F(GeneradorTest, GeneratedVouchersHoldTheRulesInBothModes)
 {
-    Azar azar(20261210);
+    Azar azar(20261210), ventana(20261213);
     std::map<QString, QStringList> fallas;  // by rule, with the voucher
     int conAsiento = 0;
     for (int n = 0; n < 250; ++n) {
-        const Comprobante c = Genera(azar);
+        const Comprobante c = Genera(azar, ventana);
         Prepara(c);
         const QStringList ejecutado = Escrito(c, false);
         const QStringList asiento = asiento_;
