@@ -377,8 +377,9 @@ void VentanaLotes::ProponeDesdeStock(long colStock)
     const double pedida = CantidadPedida();
     double resto = Redondea4(pedida - SumaFilas(-1));
     // A negative request (a return) is proposed as any other: the first row
-    // takes it, it being at most what the row holds.
-    if (Redondea4(resto) == 0 || (pedida > 0) != (resto > 0)) return;
+    // takes it, it being at most what the row holds. Rows that already hold
+    // the request, or more, are left as they are.
+    if (Redondea4(resto) == 0 || resto * pedida <= 0) return;
     for (long r = 1; r < g.Rows(); ++r) {
         const double q = LeeCantidad(g.TextMatrix(r, col));
         // A row of which the voucher's other lines take more than is there
