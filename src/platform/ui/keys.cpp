@@ -67,8 +67,10 @@ int keyAscii(const QKeyEvent& event)
     case Qt::Key_Backspace: return 8;
     case Qt::Key_Tab: return 9;
     }
+    // Only a printable character is typed: Delete (its text is DEL, 127) and
+    // the control characters of other keys type nothing.
     const QString text = event.text();
-    if (text.isEmpty()) return 0;
+    if (text.isEmpty() || !text.at(0).isPrint()) return 0;
     const QByteArray b = legacy::toWin1252(text.left(1));
     return b.isEmpty() ? 0 : int(quint8(b[0]));
 }

@@ -48,7 +48,8 @@ int vbKeyCode(const QKeyEvent& event);
 // The shift state: 1 Shift, 2 Ctrl, 4 Alt, added up.
 int vbShiftState(Qt::KeyboardModifiers modifiers);
 // The KeyPress code of an event: the typed character in Windows-1252 (Enter
-// 13, Escape 27, Backspace 8, Tab 9); 0 when the key types nothing.
+// 13, Escape 27, Backspace 8, Tab 9); 0 when the key types nothing (Delete,
+// the arrows, function keys, control characters).
 int keyAscii(const QKeyEvent& event);
 
 }  // namespace ui

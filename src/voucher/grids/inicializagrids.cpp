@@ -69,6 +69,18 @@ void Aplica(ui::MSFlexGrid& g, const grillas::DisenoGrilla& d)
         if (col.izquierda)
             g.setColAlignment(c, ui::flexAlignLeftCenter);
     }
+    // The current cell goes to the first shown column of the first line, as
+    // the arrow keys and clicks keep it: left on a column this layout hides,
+    // the next figure typed would go into a cell nobody sees.
+    if (g.Rows() > g.FixedRows()) {
+        for (long c = g.FixedCols(); c < g.Cols(); ++c) {
+            if (g.ColWidth(c) > 0) {
+                g.setRow(g.FixedRows());
+                g.setCol(c);
+                break;
+            }
+        }
+    }
     if (d.refresca)
         g.Refresh();
 }

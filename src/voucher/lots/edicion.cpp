@@ -244,6 +244,19 @@ void VentanaLotes::CierraCaja()
     if (!HayErrorValidacion) MSFlexGrid1->setText(TxtEdit->Text());
 }
 
+bool VentanaLotes::TomaCaja()
+{
+    if (!TxtEdit->Visible()) return true;
+    CampoValida(*TxtEdit);
+    if (HayErrorValidacion) {
+        TxtEdit->setFocus();
+        return false;
+    }
+    TxtEdit->hide();
+    MSFlexGrid1->setText(TxtEdit->Text());
+    return true;
+}
+
 void VentanaLotes::EditKeyCode(ui::MSFlexGrid& MsFlexGrid, CajaEdicion& Edt, int KeyCode, int Shift)
 {
     (void)Shift;
@@ -362,10 +375,11 @@ void VentanaLotes::ProponeDesdeStock(long colStock)
     ui::MSFlexGrid& g = *MSFlexGrid1;
     const long col = ColumnaCantidad();
     const double pedida = CantidadPedida();
-    double resto = pedida;
+    double resto = Redondea4(pedida - SumaFilas(-1));
     // A negative request (a return) is proposed as any other: the first row
-    // takes it, it being at most what the row holds.
-    if (Redondea4(resto) == 0) return;
+    // takes it, it being at most what the row holds. Rows that already hold
+    // the request, or more, are left as they are.
+    if (Redondea4(resto) == 0 || resto * pedida <= 0) return;
     for (long r = 1; r < g.Rows(); ++r) {
         const double q = LeeCantidad(g.TextMatrix(r, col));
         // A row of which the voucher's other lines take more than is there
@@ -376,7 +390,7 @@ void VentanaLotes::ProponeDesdeStock(long colStock)
             g.setTextMatrix(r, col, TextoCantidad(resto + q));
             resto = 0;
         } else {
-            g.setTextMatrix(r, col, TextoCantidad(d));
+            g.setTextMatrix(r, col, TextoCantidad(std::max(d, q)));
             // To the four places quantities are compared in: no binary
             // residue of the subtraction reaches the next row.
             resto = Redondea4(pedida - SumaFilas(-1));

@@ -121,9 +121,9 @@ protected:
     // requested quantity). A sum below the request is refused with
     // `avisoMenor` unless `ofrecerAjuste`.
     bool ControlaSuma(bool ofrecerAjuste, const QString& avisoMenor);
-    // The proposal: the requested quantity taken from the data rows in grid
-    // order, each row up to the stock of column colStock; a grid of one data
-    // row takes it whole, whatever its stock.
+    // The proposal: what the rows' quantities leave of the requested quantity
+    // taken from the data rows in grid order, each row up to the stock of
+    // column colStock (a row keeps what it already has).
     void ProponeDesdeStock(long colStock);
     // Earlier items back into the rows they came from: the n-th item of a key
     // fills the n-th row of that key (rows `desde` to `hasta` - 1), so rows
@@ -134,6 +134,11 @@ protected:
     // The box's text written into the current cell, and the box hidden; a
     // value that the checks refuse never reaches the cell.
     void CierraCaja();
+    // The accept takes the value left in the box (typed but not confirmed,
+    // the accept reached by F2, a click or Tab and a click) as Enter does:
+    // checked, then written into its cell. False when the checks refuse it:
+    // the box stays open with it and nothing is accepted.
+    bool TomaCaja();
 
     // --- what each window says --------------------------------------------------
     // The column the user types into (the box opens on no other, unless the

@@ -19,7 +19,7 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
+#include <QKeyEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -46,9 +46,15 @@ FrmCargaLotesySeries::FrmCargaLotesySeries()
     Dispone(
         600, QStringLiteral("F2 &Aceptar"), [this] { CmdAceptar_Click(); }, [this] { cmdCancelar_Click(); },
         [this](long indice) { Toolbar1_ButtonClick(indice); });
-    // Form_KeyDown: F2 accepts from anywhere in the window.
-    auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
-    connect(f2, &QShortcut::activated, this, [this] { CmdAceptar_Click(); });
+}
+
+void FrmCargaLotesySeries::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier) {
+        CmdAceptar_Click();
+        return;
+    }
+    VentanaLotes::keyPressEvent(event);
 }
 
 void FrmCargaLotesySeries::Form_Load()
@@ -208,6 +214,7 @@ void FrmCargaLotesySeries::VerificaAnteriores()
     }
     if (!hayStock) return;
     g.setRows(g.Rows() + 1);
+    FilaVacia = g.Rows() - 1;
     if (Lotes.isEmpty()) {
         CompletaCantidades();
         return;
@@ -348,7 +355,9 @@ QString FrmCargaLotesySeries::ControlaCantidad(double Q)
     if (Q != std::nearbyint(Q)) return QStringLiteral("No Puede Informase Cantidades que no Sean Enteras");
     // Any row of a stock row (a lot or a serial) gives no more than it has
     // free; only the row without either, the stock without lot, is open.
-    const bool deStock = !Trim(g.TextMatrix(g.Row(), 0)).isEmpty() || !Trim(g.TextMatrix(g.Row(), 1)).isEmpty();
+    // The empty row after the stock rows has no stock at all.
+    const bool deStock = !Trim(g.TextMatrix(g.Row(), 0)).isEmpty() || !Trim(g.TextMatrix(g.Row(), 1)).isEmpty() ||
+                         (FilaVacia > 0 && g.Row() == FilaVacia);
     const double stock = LeeCantidad(g.TextMatrix(g.Row(), 2));
     if (Redondea4(Q) > Redondea4(stock) && deStock)
         return QStringLiteral("La Cantidad supera a la cantidad disponible en Stock");
@@ -388,7 +397,9 @@ void FrmCargaLotesySeries::CmdAceptar_Click()
     legacy::ErrorTrap trap(QString(), ModGlobal::gDB().errorHandler());
     bool sigue = true;
     auto celda = [&g](long c) { return [&g, c](long r) { return Trim(g.TextMatrix(r, c)); }; };
+    if (!TomaCaja()) return;
     if (EsConsultaDeSerieLote) {
+        if (!MostrarForm) trap([&] { AjustaPickAnterior(); });
         trap([&] { sigue = ControlaSuma(MostrarForm, QStringLiteral("El Stock es Menor a la cantidad solicitada ")); });
         if (!sigue || trap.left()) return;
         trap([&] {
@@ -414,6 +425,16 @@ void FrmCargaLotesySeries::CmdAceptar_Click()
             });
             if (!sigue) return;
         }
+        if (EsSerie && !EsTalle) {
+            QString repetida;
+            trap([&] { repetida = SerieRepetida(); });
+            if (!repetida.isEmpty()) {
+                ui::MsgBox(QStringLiteral("El Número de Serie ") + repetida +
+                               QStringLiteral(" está informado más de una vez"),
+                           ui::vbCritical, QStringLiteral("Aviso al Operador"));
+                return;
+            }
+        }
         trap([&] {
             if (EntradaDoble()) {
                 Lotes = ArmaListaGrilla(celda(1));
@@ -430,6 +451,40 @@ void FrmCargaLotesySeries::CmdAceptar_Click()
     if (trap.left()) return;
     Aceptado = true;
     hide();
+}
+
+// A serial names one unit: one typed or scanned twice on a line would enter
+// that unit twice. Rows are compared as the lists compare their items,
+// trimmed and without regard to case; blank rows and the empty-row mark
+// name no serial. The notice names the later row's text, as typed.
+QString FrmCargaLotesySeries::SerieRepetida() const
+{
+    const ui::MSFlexGrid& g = *MSFlexGrid1;
+    QStringList vistas;
+    for (long r = 1; r < g.Rows(); ++r) {
+        const QString s = Trim(g.TextMatrix(r, ColumnaSerie()));
+        if (s.isEmpty() || s == QLatin1String("-")) continue;
+        if (std::any_of(vistas.cbegin(), vistas.cend(), [&](const QString& v) { return db_texto::Iguales(v, s); }))
+            return s;
+        vistas << s;
+    }
+    return {};
+}
+
+// A line asked again without the window, at another quantity than its
+// earlier pick: the pick is kept in grid order as far as the quantity goes,
+// and what it leaves is proposed from the free stock as for a new line.
+void FrmCargaLotesySeries::AjustaPickAnterior()
+{
+    if (Redondea4(Cantidad) <= 0 || ValidaCantidadCantidadPedida()) return;
+    ui::MSFlexGrid& g = *MSFlexGrid1;
+    double resto = Cantidad;
+    for (long r = 1; r < g.Rows(); ++r) {
+        const double t = std::min(std::max(0.0, LeeCantidad(g.TextMatrix(r, 3))), resto);
+        g.setTextMatrix(r, 3, TextoCantidad(t));
+        resto = Redondea4(resto - t);
+    }
+    ProponeCantidades();
 }
 
 void FrmCargaLotesySeries::cmdCancelar_Click()

@@ -52,6 +52,9 @@ public:
 
 protected:
     void Form_Load() override;
+    // Form_KeyDown: F2 accepts from anywhere in the window; the grid, the
+    // edit box and the buttons leave it to the window.
+    void keyPressEvent(QKeyEvent* event) override;
 
     // Stock pick edits only the quantity: the lot and serial columns are the
     // stock's own keys, and a changed one would name stock that is not there.
@@ -92,7 +95,15 @@ private:
     static qsizetype TramoPropio(const QStringList& items, const QStringList& cantidades, const QStringList& propios,
                                  const QStringList& propiasCant);
 
+    // Without the window: the earlier pick fitted to the quantity asked.
+    void AjustaPickAnterior();
+    // Entry mode: a serial that an earlier row already names, or "" when
+    // every serial is the only one of its text.
+    QString SerieRepetida() const;
+
     bool FormatoSerieAsterisco = false;
+    // Stock pick: the empty row after the stock rows (0 when there is none).
+    long FilaVacia = 0;
     // Entry mode with a quantity that gets no rows.
     bool SinFilas = false;
 };

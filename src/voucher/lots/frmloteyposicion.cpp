@@ -276,6 +276,7 @@ QString FrmLoteyPosicion::ArmaListaGrilla(bool posiciones) const
 
 void FrmLoteyPosicion::CmdAceptar_Click()
 {
+    if (!TomaCaja()) return;
     if (!ControlaSuma(MostrarForm,
                       QStringLiteral("La suma de cantidades informadas es Menor a la cantidad solicitada ")))
         return;

@@ -222,7 +222,10 @@ struct Corrida : Argumentos {
     // its totals moved once: bundles, kilograms, cubic metres, weight (see
     // Reparto).
     double movidoDeLinea = 0;
-    double dadoDeLinea[5] = {};
+    double dadoDeLinea[6] = {};
+    // The current row's lots list when it names one lot per unit (see
+    // CuentaUnidades): each lot once, with the units it enters.
+    QList<std::pair<QString, double>> porUnidad;
     struct {
         Memo tc, complemento, fecha, caja, posicion, articulo, descripcion, unidad, udPr, unegocio, moneda, tecnico,
             vendedor;
@@ -237,7 +240,8 @@ struct Corrida : Argumentos {
 
     QString Cel(long c) const { return g.TextMatrix(Fila, c); }
     void PoneCel(long c, const QString& t) { g.setTextMatrix(Fila, c, t); }
-    QString ItemDe(long c) const { return ClsCmnCptes::ExtraeSerieLote(Cel(c), Item); }
+    QString ItemDe(long c) const;
+    void CuentaUnidades();
     bool TomaCantidadDelItem();
     QString DepositoDeLinea() const;
     QString DepositoPrimeraPasada() const;
@@ -473,6 +477,7 @@ void Corrida::Renglon()
         return;
     NroLote.clear();
     NroSerie.clear();
+    porUnidad.clear();
     S([&] {
         PideTalle = Bandera(Trim(Cel(64)));
         PideSerie = Bandera(Trim(Cel(22)));
@@ -482,13 +487,16 @@ void Corrida::Renglon()
                 CantItems = ClsCmnCptes::Cuenta_Series_Lotes(Cel(24), QString(), false);
             else if (PideSerie)
                 CantItems = ClsCmnCptes::Cuenta_Series_Lotes(Cel(25), Cel(24), true);
-            else
+            else {
                 // The items of any other article are the lots of its list,
                 // each entering its own quantity (a transfer's as they
                 // left): counting distinct texts would stop before a lot
                 // whose quantity or name an earlier item has, or that
                 // follows a blank one. Without a list, one row.
                 CantItems = ItemsDe(Cel(24));
+                if (!EsTransferencia && CantItems > 0 && ItemsDe(Cel(25)) == 0)
+                    CuentaUnidades();
+            }
         } else if (Signo == -1) {
             CantItems = ClsCmnCptes::Cuenta_Series_Lotes(Cel(24), QString(), false);
             // An exit walks every item of its list, each leaving with its own
@@ -530,6 +538,49 @@ void Corrida::Renglon()
             sigue = (Signo == 1 || Signo == -1) && Item < CantItems;
         });
     }
+}
+
+// The item at Item of a list of the current row. The entry window's
+// empty-row mark "-" names no lot and no serial: it reads as a blank item. A
+// list of one lot per unit is read as its lots, each beside its units.
+QString Corrida::ItemDe(long c) const
+{
+    if (!porUnidad.isEmpty() && (c == 24 || c == 25)) {
+        if (Item < 1 || Item > porUnidad.size())
+            return {};
+        const auto& [lote, unidades] = porUnidad[Item - 1];
+        return c == 24 ? lote : QString::number(unidades, 'g', 15);
+    }
+    const QString item = ClsCmnCptes::ExtraeSerieLote(Cel(c), Item);
+    return Trim(item) == QLatin1String("-") ? QString() : item;
+}
+
+// A lots list with nothing beside it in column 25 is the entry window's:
+// one lot per unit of the line (rows of one unit, the last row the rest of
+// a fractional quantity), a unit left blank marked "-". Each lot enters the
+// units that name it (the same lot in any case or with blanks around it),
+// the blank ones enter without lot, so the rows add up to the line's
+// quantity.
+void Corrida::CuentaUnidades()
+{
+    porUnidad.clear();
+    const double cantidad = Doble(Cel(8));
+    const double signo = cantidad < 0 ? -1 : 1;
+    double resto = std::abs(cantidad);
+    for (long i = 1; i <= CantItems; ++i) {
+        const double unidades = i < CantItems ? std::min(1.0, resto) : resto;
+        resto = std::max(0.0, std::round((resto - unidades) * 10000.0) / 10000.0);
+        QString lote = Trim(ClsCmnCptes::ExtraeSerieLote(Cel(24), i));
+        if (lote == QLatin1String("-"))
+            lote.clear();
+        auto it = std::find_if(porUnidad.begin(), porUnidad.end(), [&](const auto& p) {
+            return p.first.compare(lote, Qt::CaseInsensitive) == 0;
+        });
+        if (it == porUnidad.end())
+            it = porUnidad.insert(porUnidad.end(), {lote, 0.0});
+        it->second += signo * unidades;
+    }
+    CantItems = porUnidad.size();
 }
 
 // Splits an item at its first separator into lot and serial; without one
@@ -655,6 +706,9 @@ bool Corrida::Entrada()
             CantidadItem = EsTransferencia ? Doble(ItemDe(25)) : 1;
             if (CantidadItem == 0)
                 return false;
+        } else if (CantItems > 1 && !EsTransferencia) {
+            // A unit of the list left without serial: one unit, not the line.
+            CantidadItem = 1;
         }
         return true;
     }
@@ -857,7 +911,7 @@ void Corrida::ArmaFila()
     };
     if (Signo == 1) {
         const double delItem = CantItems > 0 ? Doble(ItemDe(25)) : 0;
-        if (otraUnidad && delItem != 0 && !Bandera(Trim(Cel(64))) && !PideSerie)
+        if (otraUnidad && delItem != 0 && !Bandera(Trim(Cel(64))) && !PideSerie && porUnidad.isEmpty())
             reparte(delItem);
         else if (Bandera(Trim(Cel(64))) || (Blanco(NroLote) && !Blanco(NroSerie)) || !(PideSerie && conLoteOSerie))
             movimiento = CantidadItem;
@@ -878,9 +932,11 @@ void Corrida::ArmaFila()
     }
     ui::DoEvents();
     // The share of the line's quantity its rows have moved up to this one.
+    // It follows the rows' own quantities (an item of the other sign gives
+    // back); only the line's last item is held to the line's whole total.
     movidoDeLinea += movimiento;
-    const double fraccion =
-        CantidadFila == 0 ? 1.0 : std::min(1.0, std::round(movidoDeLinea / CantidadFila * 1e9) / 1e9);
+    const double movido = CantidadFila == 0 ? 1.0 : std::round(movidoDeLinea / CantidadFila * 1e9) / 1e9;
+    const double fraccion = Item >= CantItems ? std::min(1.0, movido) : movido;
     movimiento *= Signo;
     par(u"Cantidad"_s, Num(movimiento));
     CantidadItem = 0;
@@ -905,6 +961,9 @@ void Corrida::ArmaFila()
         ud(Num(Signo * Reparto(4, fraccion, Moneda(Cel(12)).toDouble(), false)), Trim(Cel(11)));
     } else if (unidadesDelItem) {
         ud(Num(enBase * Signo), Blanco(base) ? Trim(Cel(5)) : base);
+    } else if (!porUnidad.isEmpty()) {
+        // Units of the line's own unit: their share of its base quantity.
+        ud(Num(Signo * Reparto(5, fraccion, BaseDeLinea(CantidadFila), false)), Blanco(base) ? Trim(Cel(5)) : base);
     } else if (CantItems > 0) {
         // An item of a list, with a lot or blank: its own quantity. A line
         // without list under the voucher's fixed lot moves the whole line,

@@ -34,6 +34,8 @@ TEST(Keys, TypedCharacters)
     EXPECT_EQ(ui::keyAscii(QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r")), 13);
     EXPECT_EQ(ui::keyAscii(QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier)), 27);
     EXPECT_EQ(ui::keyAscii(QKeyEvent(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier)), 0);
+    EXPECT_EQ(ui::keyAscii(QKeyEvent(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, "\x7f")), 0);
+    EXPECT_EQ(ui::keyAscii(QKeyEvent(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, "\x03")), 0);
 }
 
 }  // namespace

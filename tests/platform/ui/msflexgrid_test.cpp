@@ -142,6 +142,7 @@ TEST_F(FlexGrid, CodeSetCellFiresNoHandlerUserMovesDo)
     EXPECT_TRUE(seen.empty());
 
     key(g, Qt::Key_Right);
+    key(g, Qt::Key_Delete, "\x7f");  // types nothing
     key(g, Qt::Key_Up);
     key(g, Qt::Key_Return, "\r");
     const std::vector<std::string> expected = {"leave 3,1", "enter 3,3", "change",  "leave 3,3",

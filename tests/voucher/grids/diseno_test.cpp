@@ -270,9 +270,15 @@ TEST_F(Disenos, TaskOtherConceptAndTotalsGrids)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tc);
         Config(QStringLiteral("NoMostrarImportesEnOT"), c.noMostrarEnOT);
-        // A former layout and typed lines go.
+        // A former layout and typed lines go; the current cell stands on a
+        // shown column of the first line, wherever it was.
         tareas()->setRows(6);
         tareas()->setTextMatrix(3, 0, QStringLiteral("T1"));
+        for (ui::MSFlexGrid* g : {tareas(), otros()}) {
+            g->setCols(std::max(g->Cols(), 5L));
+            g->setRow(3 % g->Rows());
+            g->setCol(g == tareas() ? 3 : 2);
+        }
         cajas[2]->setText(QStringLiteral("typed"));
         ClsCmnCptes cls;
         Inicializa(cls, QString::fromLatin1(c.tc));
@@ -281,6 +287,10 @@ TEST_F(Disenos, TaskOtherConceptAndTotalsGrids)
         Compara(*otros(), 7, c.otros, {6}, porDefecto);
         EXPECT_EQ(cajas[2]->text(), QString());
         EXPECT_FALSE(cajas[0]->isVisibleTo(forma.get()));
+        for (ui::MSFlexGrid* g : {tareas(), otros()}) {
+            EXPECT_EQ(g->Row(), 1);
+            EXPECT_GT(g->ColWidth(g->Col()), 0) << g->Col();
+        }
     }
     const std::vector<Col> columnasTotales = {{0, "Descripcion", "50X"}, {1, "Cantidad ITEM'S", "15X"},
                                               {2, "Cantidad", "10X"}};

@@ -308,6 +308,9 @@ TEST_F(SeriesYLotes, APickTakesOnlyWhatItsDepositHasFree)
     Stock("A9R", "L2", "", 1);
     Stock("A5N", "L1", "", 5);
     Stock("A5N", "L2", "", 1);
+    for (const auto& [a, l, s, q] : {std::tuple{"A5E", "L1", "", 5}, {"A5E", "L2", "", 5}, {"A7V", "", "S1", 1},
+                                     {"A7V", "", "S2", 0}, {"A7V", "", "S3", 1}, {"A3P", "L1", "", 3}, {"A3P", "L2", "", 4}})
+        Stock(a, l, s, q);
     struct Caso {
         const char* articulo;
         bool lote, serie;
@@ -315,9 +318,20 @@ TEST_F(SeriesYLotes, APickTakesOnlyWhatItsDepositHasFree)
         QList<QStringList> otras;
         double cantidad;
         QString lotes, cantidades, aviso;
+        QStringList anteriores = {};  // the line's earlier lots and quantities
         std::function<void(FrmCargaLotesySeries&)> mano = {};
     };
     const QString sinLote = Y + "|";
+    // 0 typed on L1 with Enter, then 5 on L2 left in the box; F2, the button, or Tab and the button.
+    const auto deja5 = [](int fin) {
+        return [fin](FrmCargaLotesySeries& f) {
+            Escribe(f, 1, 3, "0");
+            Tecla(f.MSFlexGrid1, Qt::Key_5, "5");
+            Tecla(f.TxtEdit, fin == 0 ? Qt::Key_F2 : fin == 2 ? Qt::Key_Tab : Qt::Key_unknown);
+            if (fin > 0) f.CmdAceptar->click();
+        };
+    };
+    const QString pick = "|L1" + Y + "|L2" + Y + "|" + sinLote;
     const Caso casos[] = {
         {"A5D", true, false, "1", {{"A5D", "|L1" + Y + "|L1" + Y + "|L2" + Y + "|" + Y + "|", "|2|2|0|0|"}}, 3,
          "|L1" + Y + "|L1" + Y + "|L2" + Y + "|" + sinLote, "|0|1|2|0|", ""},
@@ -328,8 +342,23 @@ TEST_F(SeriesYLotes, APickTakesOnlyWhatItsDepositHasFree)
         {"A0N", true, false, "2", {}, -1, "", "", "El Stock es Menor a la cantidad solicitada "},
         // A return goes back into the first row, as any request the rows can take.
         {"A5N", true, false, "1", {}, -2, "|L1" + Y + "|L2" + Y + "|" + sinLote, "|-2|0|0|", ""},
-        {"A7S", false, true, "1", {{"A7S", "|" + Y + "S1|" + Y + "S2|" + Y + "S3|" + sinLote, "|0|1|0|0|"}}, 1, "", "", "",
+        {"A5E", true, false, "1", {}, 5, pick, "|0|5|0|", "", {}, deja5(0)},
+        {"A5E", true, false, "1", {}, 5, pick, "|0|5|0|", "", {}, deja5(1)},
+        {"A5E", true, false, "1", {}, 5, pick, "|0|5|0|", "", {}, deja5(2)},
+        // Asked again without the window: the earlier pick as far as it goes.
+        {"A3P", true, false, "1", {{"A3P", pick, "|3|0|0|"}}, 5, pick, "|3|2|0|", "", {pick, "|3|0|0|"}},
+        {"A3P", true, false, "1", {{"A3P", pick, "|3|0|0|"}}, 2, pick, "|2|0|0|", "", {pick, "|3|0|0|"}},
+        // The empty last row has no stock.
+        {"A7V", false, true, "1", {}, 2, "|" + Y + "S1|" + Y + "S3|" + sinLote, "|1|1|0|", "", {},
          [&](FrmCargaLotesySeries& f) {
+             Aviso("La Cantidad supera a la cantidad disponible en Stock", ui::vbCritical, "Aviso al Operador");
+             Escribe(f, 3, 3, "1");
+             Tecla(f.TxtEdit, Qt::Key_Escape);
+             EXPECT_EQ(f.MSFlexGrid1->TextMatrix(3, 3), "0");
+             f.CmdAceptar->click();
+         }},
+        {"A7S", false, true, "1", {{"A7S", "|" + Y + "S1|" + Y + "S2|" + Y + "S3|" + sinLote, "|0|1|0|0|"}}, 1, "", "", "",
+         {}, [&](FrmCargaLotesySeries& f) {
              EXPECT_EQ(Columna(f, 2), (QStringList{"1", "0", "1", "0"}));
              Aviso("La Cantidad supera a la cantidad disponible en Stock", ui::vbCritical, "Aviso al Operador");
              Escribe(f, 2, 3, "1");
@@ -346,7 +375,8 @@ TEST_F(SeriesYLotes, APickTakesOnlyWhatItsDepositHasFree)
         Articulos grilla(c.otras);
         double cantidad = c.cantidad;
         QString deposito = c.deposito, lotes, cantidades;
-        ClsCmnCptes().PideSerieLote_Salidas(&grilla.grilla, c.articulo, "", cantidad, "", "", lotes, cantidades, c.lote,
+        ClsCmnCptes().PideSerieLote_Salidas(&grilla.grilla, c.articulo, "", cantidad, c.anteriores.value(0),
+                                            c.anteriores.value(1), lotes, cantidades, c.lote,
                                             c.serie, false, &deposito, bool(c.mano));
         EXPECT_EQ(lotes, c.lotes);
         EXPECT_EQ(cantidades, c.cantidades);
@@ -358,6 +388,14 @@ TEST_F(SeriesYLotes, APickTakesOnlyWhatItsDepositHasFree)
 // Entry mode: one row per unit, typed lots or serials.
 TEST_F(SeriesYLotes, EntryModeFillsRowsTypedAndHandsBackOneList)
 {
+    const auto repetida = [this](QStringList series, QString nombre) {
+        return [this, series, nombre](FrmCargaLotesySeries& f) {
+            for (int i = 0; i < series.size(); ++i) Escribe(f, i + 1, 1, series[i]);
+            Aviso("El Número de Serie " + nombre + " está informado más de una vez", ui::vbCritical, "Aviso al Operador");
+            f.CmdAceptar->click();  // refused: the window stays open, its cancel gives nothing back
+            f.CmdCancelar->click();
+        };
+    };
     struct Caso {
         double cantidad;
         bool serie, lote;
@@ -376,7 +414,7 @@ TEST_F(SeriesYLotes, EntryModeFillsRowsTypedAndHandsBackOneList)
          },
          "", "|L7|L7|L7|L7|L7|", true},
         {3, true, false, "", "",
-         [](FrmCargaLotesySeries& f) {
+         [this](FrmCargaLotesySeries& f) {
              EXPECT_EQ(f.MSFlexGrid1->TextMatrix(0, 1), "Número de Serie");
              Escribe(f, 3, 1, "S3");
              Escribe(f, 1, 1, "S1");  // a serial is not copied to the empty rows
@@ -387,9 +425,12 @@ TEST_F(SeriesYLotes, EntryModeFillsRowsTypedAndHandsBackOneList)
              Escribe(f, 2, 1, "S2");
              f.MSFlexGrid1->setRow(2);
              Boton(f, 1);
+             Aviso("El Número de Serie S2 está informado más de una vez", ui::vbCritical, "Aviso al Operador");
+             f.CmdAceptar->click();
+             Escribe(f, 3, 1, "S3");
              f.CmdAceptar->click();
          },
-         "|S1|S2|S2|", "", true},
+         "|S1|S2|S3|", "", true},
         // A line grown by a unit: the new unit gets no copy of a serial.
         {3, true, false, "|S1|S2|", "", [](FrmCargaLotesySeries& f) { f.CmdAceptar->click(); }, "|S1|S2|-|", "", true},
         // The earlier list is shown again; a cancel gives it back as it was.
@@ -405,6 +446,15 @@ TEST_F(SeriesYLotes, EntryModeFillsRowsTypedAndHandsBackOneList)
              f.CmdAceptar->click();
          },
          "", "|-|", true},
+        // A serial typed or scanned twice is refused, naming it; Delete types nothing.
+        {3, true, false, "", "", repetida({"S1", "S2", "S1"}, "S1"), "", "", false},
+        {3, true, false, "", "", repetida({"S1", "s1", "S2"}, "s1"), "", "", false},
+        {3, true, false, "", "", repetida({"S1", "S2", "S2 "}, "S2"), "", "", false},
+        {2, true, false, "|S1|S2|", "", [](FrmCargaLotesySeries& f) {
+             f.MSFlexGrid1->setRow(2);
+             Tecla(f.MSFlexGrid1, Qt::Key_Delete, "\x7f");
+             f.CmdAceptar->click();
+         }, "|S1|S2|", "", true},
         // Lots and serials: each unit's lot beside its serial, shown again
         // and handed back as they came.
         {2, true, true, "|S1|S2|", "|L1|L1|",

@@ -3,8 +3,10 @@
 // lists it hands back. A new rule is one more check in the loop.
 #include "entorno_lotes.h"
 
+#include "voucher/lots/frmcargalotesyseries.h"
 #include "voucher/lots/frmloteyposicion.h"
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -14,13 +16,13 @@ namespace {
 
 using namespace lotstest;
 
-// Every box answered OK and kept.
+// Every box answered OK (a question Yes) and kept.
 class Anota : public ui::ScriptedDialogs {
 public:
-    int msgBox(const QString& prompt, int, const QString&) override
+    int msgBox(const QString& prompt, int estilo, const QString&) override
     {
         vistos << prompt;
-        return ui::vbOK;
+        return (estilo & 7) == ui::vbYesNo ? ui::vbYes : ui::vbOK;
     }
     QStringList vistos;
 };
@@ -124,6 +126,35 @@ TEST_F(GeneradorPicks, APickAddsUpTakesOnlyWhatIsFreeAndComesBackTheSame)
                                             lote, serie, false, &deposito, false);
         if (otrosLotes != lotes || otrasCants != cants)
             fallas << caso + ": again " + otrosLotes + " " + otrasCants + " for " + lotes + " " + cants;
+        // Shown and typed: a key that types nothing changes no cell; a figure left in the edit box is taken by
+        // whichever key ends the typing (Enter, Tab and the button, F2, the button).
+        const int muda = std::array{Qt::Key_Delete, Qt::Key_F5, Qt::Key_Left, Qt::Key_Home}[entre(0, 3)];
+        const int fin = entre(0, 3);
+        QString esperado;
+        anota.onModal("FrmCargaLotesySeries", [&](QWidget* w) {
+            auto& f = *static_cast<lots::FrmCargaLotesySeries*>(w);
+            ui::MSFlexGrid& m = *f.MSFlexGrid1;
+            const long fila = entre(1, int(m.Rows()) - 1);
+            QStringList celdas = Columna(f, 3);
+            m.setRow(fila);
+            m.setCol(3);
+            Tecla(&m, muda, muda == Qt::Key_Delete ? QStringLiteral("\x7f") : QString());
+            if (Columna(f, 3) != celdas || f.TxtEdit->Visible())
+                fallas << caso + QStringLiteral(": key %1 changed the cells ").arg(muda) + Columna(f, 3).join(",");
+            const double libre = fila + 1 == m.Rows() ? 0 : Lee(m.TextMatrix(fila, 2));
+            celdas[fila - 1] = QString::number(entre(0, std::max(0, int(libre))));
+            m.setRow(fila);
+            m.setCol(3);
+            Tecla(&m, ClaveDe(celdas[fila - 1][0]), celdas[fila - 1]);
+            esperado = "|" + celdas.join("|") + "|";
+            Tecla(f.TxtEdit, std::array{Qt::Key_Return, Qt::Key_Tab, Qt::Key_F2, Qt::Key_unknown}[fin], fin ? "" : "\r");
+            if (fin != 2)
+                f.CmdAceptar->click();
+        });
+        ClsCmnCptes().PideSerieLote_Salidas(&otra.grilla, articulo, "", cantidad, lotes, cants, otrosLotes, otrasCants,
+                                            lote, serie, false, &deposito, true);
+        if (otrasCants != esperado)
+            fallas << caso + QStringLiteral(": typed, ended by %1: ").arg(fin) + otrasCants + " for " + esperado;
     }
     EXPECT_TRUE(fallas.isEmpty()) << fallas.size() << " picks, first:\n"
                                   << fallas.mid(0, 5).join("\n").replace(Y, "~").toStdString();

@@ -291,6 +291,7 @@ TEST_F(Cantidades, LargeWholeNumbersPassAndSumsCompareToFourDecimals)
 {
     Stock("ART-S", "", "S1", 1);
     Stock("ART-S", "", "S2", 1);
+    Stock("ART-S", "", "", 39999);  // the stock without lot or serial
     lots::FrmCargaLotesySeries f;
     f.EsConsultaDeSerieLote = true;
     f.EsSerie = true;
@@ -298,10 +299,12 @@ TEST_F(Cantidades, LargeWholeNumbersPassAndSumsCompareToFourDecimals)
     f.Deposito = "   1";
     f.Cantidad = 40001;
     f.CargaDatos();
-    ASSERT_EQ(Columna(f, 1), (QStringList{"S1", "S2", ""}));
-    EXPECT_EQ(Columna(f, 3), (QStringList{"1", "1", "0"})) << "each serial gives its one unit";
-    Escribe(f, 3, 3, "39999");  // the row without lot or serial is not held to a stock
-    EXPECT_EQ(Columna(f, 3), (QStringList{"1", "1", "39999"}));
+    ASSERT_EQ(Columna(f, 1), (QStringList{"", "S1", "S2", ""}));
+    EXPECT_EQ(Columna(f, 3), (QStringList{"39999", "1", "1", "0"})) << "each serial gives its one unit";
+    Escribe(f, 1, 3, "39998");
+    EXPECT_FALSE(f.ValidaCantidadCantidadPedida());
+    Escribe(f, 1, 3, "39999");
+    EXPECT_EQ(Columna(f, 3), (QStringList{"39999", "1", "1", "0"}));
     EXPECT_TRUE(f.ValidaCantidadCantidadPedida());
 
     lots::FrmLoteyPosicion p;

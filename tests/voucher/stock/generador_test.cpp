@@ -47,7 +47,7 @@ struct Comprobante {
 
 // A movement row read back.
 struct Fila {
-    QString tc, articulo, controladoPor, deposito, lote, unidad;
+    QString tc, articulo, controladoPor, deposito, lote, unidad, serie;
     bool sinLote = false;
     double cantidad = 0, enBase = 0, bultos = 0;
 };
@@ -126,6 +126,20 @@ void ListaDeSeries(Azar& a, Linea& l, bool salida, bool transferencia, bool conL
     l.celdas[25] = otro;
 }
 
+// An entering line as the entry window hands it back: one row per unit, a
+// lot each in column 24 and nothing beside them, or a serial each in column
+// 25; a unit in ten left blank ("-").
+void DeLaVentana(Azar& a, Linea& l, bool serie)
+{
+    l.celdas[24] = l.celdas[25] = "|";
+    for (int i = 1; i < int(std::nearbyint(l.cantidad + 1)); ++i) {
+        l.celdas[24] += (a.Moneda(10) ? QStringLiteral("-") : QStringLiteral("L%1").arg(a.Entre(1, 2))) + u'|';
+        l.celdas[25] += serie ? (a.Moneda(10) ? QStringLiteral("-") : QStringLiteral("S%1").arg(i)) + u'|' : QString();
+    }
+    l.celdas[23] = "-1";
+    l.celdas[22] = serie ? "-1" : "0";
+}
+
 const std::vector<std::pair<const char*, Clase>> Clases = {
     {"plain", [](Azar&, Linea&, bool, bool) {}},
     {"lots", ListaDeLotes},
@@ -167,7 +181,7 @@ const std::vector<std::pair<const char*, Clase>> Clases = {
 // The lots of the input I1 in each deposit.
 const std::map<QString, double> kLotesInsumo = {{"M1", 3}, {"M2", 4}};
 
-Comprobante Genera(Azar& a)
+Comprobante Genera(Azar& a, Azar& ventana)
 {
     Comprobante c;
     c.tc = a.De<QString>({"RMX", "IRX", "TRX", "OP", "RM", "IR", "RMC"});
@@ -219,6 +233,11 @@ Comprobante Genera(Azar& a)
             l.celdas[31] = "-1";
         }
         clase(a, l, salida || (c.tc == "OP" && !l.entra), transferencia);
+        // Half the entering lines of lots or serials come as the entry window hands them back, drawn apart.
+        const bool serie = QLatin1String(nombre).contains(QLatin1String("serials"));
+        if (!salida && !transferencia && (c.tc != "OP" || l.entra) && (serie || QLatin1String(nombre) == "lots") &&
+            ventana.Moneda(50))
+            DeLaVentana(ventana, l, serie);
         c.lineas.append(l);
     }
     return c;
@@ -323,6 +342,14 @@ const std::vector<std::pair<const char*, Regla>> Reglas = {
              if (const auto lote = kLotesInsumo.find(clave.section('/', 1));
                  lote == kLotesInsumo.end() || q > lote->second + 0.00005)
                  fallas << QStringLiteral("lot %1 gives %2").arg(clave).arg(q);
+     }},
+    {"8: no row names the entry window's empty-row mark as its lot or serial, and no serial enters twice",
+     [](const Comprobante&, const QList<Fila>& filas, QStringList& fallas) {
+         std::map<QString, int> entra;
+         for (const Fila& f : filas)
+             if (f.lote.trimmed() == "-" || f.serie == "-" ||
+                 (f.cantidad > 0 && f.serie != "<null>" && ++entra[f.articulo + "/" + f.serie] == 2))
+                 fallas << QStringLiteral("%1 under lot '%2' serial '%3'").arg(f.articulo, f.lote, f.serie);
      }},
     {"6: bundles and the weight of a weighable line are moved once, shared among the line's rows as its quantity is",
      [](const Comprobante& c, const QList<Fila>& filas, QStringList& fallas) {
@@ -444,6 +471,7 @@ protected:
             f.sinLote = v[8] == "<null>";
             f.lote = v[8];
             f.unidad = v[10];
+            f.serie = v[9].trimmed();
             while (f.lote.endsWith(u' '))  // compared as the server compares texts
                 f.lote.chop(1);
             f.cantidad = QString(v[11]).replace(u',', u'.').toDouble();
@@ -457,11 +485,11 @@ protected:
 
 TEST_F(GeneradorTest, GeneratedVouchersHoldTheRulesInBothModes)
 {
-    Azar azar(20261210);
+    Azar azar(20261210), ventana(20261213);
     std::map<QString, QStringList> fallas;  // by rule, with the voucher
     int conAsiento = 0;
     for (int n = 0; n < 250; ++n) {
-        const Comprobante c = Genera(azar);
+        const Comprobante c = Genera(azar, ventana);
         Prepara(c);
         const QStringList ejecutado = Escrito(c, false);
         const QStringList asiento = asiento_;

@@ -719,6 +719,17 @@ TEST_F(StockTest, EachRowOfALineMovesItsOwnItemFromItsOwnLine)
           {{0, "A1"}, {5, "UN"}, {8, "1"}}},
          "IdDeposito, RTRIM(NroLote), Cantidad",
          {"   1|R1|-2", "   1|R2|-3", "   1|<null>|-1", "   9|R1|2", "   9|R2|3", "   9|<null>|1"}, deUnoANueve},
+        // As the entry window hands them back: a lot per unit, nothing beside
+        // them; "-" marks a unit left blank.
+        {"reception of one lot per unit", "IRX",
+         {{{0, "A1"}, {5, "UN"}, {8, "3"}, {23, "-1"}, {24, "|L7|L7|L7|"}}}, lotes, {"L7|<null>|3"}},
+        {"reception of two lots per unit", "IRX",
+         {{{0, "A1"}, {5, "UN"}, {8, "3"}, {23, "-1"}, {24, "|L7|L8|L8|"}}}, lotes, {"L7|<null>|1", "L8|<null>|2"}},
+        {"reception of units left without lot", "IRX",
+         {{{0, "A1"}, {5, "UN"}, {8, "3"}, {23, "-1"}, {24, "|-|-|-|"}}}, lotes, {"<null>|<null>|3"}},
+        {"reception of a unit left without serial", "IRX",
+         {{{0, "A1"}, {5, "UN"}, {8, "3"}, {22, "-1"}, {25, "|S1|S2|-|"}}}, "RTRIM(NroSerie), Cantidad",
+         {"S1|1", "S2|1", "<null>|1"}},
         {"reception with a blank lot item", "IRX",
          {{{0, "A2"}, {5, "UN"}, {44, "UN"}, {8, "2"}, {77, "2"}, {23, "-1"}, {24, "||L2|"}, {25, "|1.5|0.5|"}}},
          "RTRIM(NroLote), Cantidad * 10, CantidadUD * 10", {"<null>|15|15", "L2|5|5"}},
@@ -775,6 +786,10 @@ TEST_F(StockTest, EachRowOfALineMovesItsOwnItemFromItsOwnLine)
         // A weighable line books its weight (column 77), not its pieces.
         {"weighable exit", "RMX", {{{0, "A1"}, {5, "UN"}, {44, "UN"}, {8, "3"}, {77, "3.75"}, {79, "-1"}}},
          "Cantidad, CantidadUD * 100", {"-3|-375"}},
+        {"weighable exit whose last lot gives back", "RMX",
+         {{{0, "A1"}, {5, "UN"}, {44, "UN"}, {8, "0.5"}, {77, "0.5"}, {79, "-1"}, {23, "-1"},
+           {24, "|L1" + kSep + "|L2" + kSep + "|L3" + kSep + "|"}, {25, "|0.13|0.38|-0.01|"}}},
+         "RTRIM(NroLote), Cantidad * 100, CantidadUD * 100", {"L1|-13|-13", "L2|-38|-38", "L3|1|1"}},
         {"weighable transfer", "TRX", {{{0, "A1"}, {5, "UN"}, {44, "UN"}, {8, "3"}, {77, "3.75"}, {79, "-1"}}},
          "IdDeposito, Cantidad, CantidadUD * 100", {"   1|-3|-375", "   9|3|375"}, deUnoANueve},
         {"weighable input of a production order", "OP",
