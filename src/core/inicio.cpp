@@ -147,17 +147,10 @@ private:
     void LeeParametros()
     {
         Paso([&] {
+            // An absent @Password keeps the session's password.
             ParametrosConexion previos;
-            previos.ParametroAdicional = gParametroAdicional;
-            previos.Menu = gMenu;
-            previos.UsuarioLogeado = gUsuarioLogeado;
             previos.Password = gPassword;
-            previos.Caja = gCaja;
             const ParametrosConexion p = delIni_ ? *delIni_ : LeeParametrosConexion(linea_, previos);
-            // A key without its ";" went through the start-up's error path,
-            // which closes the sign.
-            if (p.erroresSinCierre > 0)
-                ManejadorInicio(VbError(5), QString());
             gParametroAdicional = p.ParametroAdicional;
             gMenu = p.Menu;
             servidor_ = p.Servidor;
