@@ -285,8 +285,14 @@ private:
                 const QString base = ventana->TxtDbName->text();
                 const QString servidor = ventana->TxtServidor->text();
                 if (StrComp(base, gDB().gDBName, vbTextCompare) == 0 &&
-                    StrComp(servidor, gDB().gServidor, vbTextCompare) == 0)
+                    StrComp(servidor, gDB().gServidor, vbTextCompare) == 0) {
+                    // The configuration was loaded for the user the start
+                    // named; the session is the signed-in user's: business
+                    // unit, classes and the rest of the user's row.
+                    if (!gDB().gDBName.isEmpty())
+                        Paso([&] { CargaDatosUsuario(); });
                     return;
+                }
                 // Another database or server: connect there and check again.
                 base_ = base;
                 servidor_ = servidor;
