@@ -208,22 +208,14 @@ TEST_F(Inicio, SegundoIntentoCorrecto)
 // with which a launched program signs in.
 TEST_F(Inicio, LaSesionEsDeQuienEntra)
 {
-    {
-        using kapores2::Funciones;
-        DB_Dll demo;
-        demo.gServidor = QStringLiteral("(sqlite)");
-        demo.gDBName = demo.gUsuario = demo.gUserPassWord = QStringLiteral("DEMO");
-        demo.OpenServerADODB(false, 3, QString(), false, false);
-        ASSERT_TRUE(demo.gOpenFlag);
-        Ejecuta(QStringLiteral("INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, PassWord, Administrador, UNegocio, verproforma, "
-                               "clasepusa) VALUES ('ANA', 'qm410tx', '%1', 0, '   1', 0, 'A'), ('PEDRO', 'qm410tx', '%2', "
-                               "0, '   2', 1, 'B,C'), ('O''Neil', 'qm410tx', '%3', 0, NULL, NULL, NULL)")
-                    .arg(Funciones::CodificaClave(QStringLiteral("aa")), Funciones::CodificaClave(QStringLiteral("pp")),
-                         Funciones::CodificaClave(QStringLiteral("pw1"))),
-                demo);
-        Ejecuta(QStringLiteral("UPDATE TA_CONFIGURACION SET Valor = 'SI' WHERE Clave = 'USAFACTURAPROFORMA'"), demo);
-        demo.gCnn->Close();
-    }
+    using kapores2::Funciones;
+    Conecta();
+    Ejecuta(QStringLiteral("INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, PassWord, Administrador, UNegocio, verproforma, "
+                           "clasepusa) VALUES ('ANA', 'qm410tx', '%1', 0, '   1', 0, 'A'), ('PEDRO', 'qm410tx', '%2', 0, "
+                           "'   2', 1, 'B,C'), ('O''Neil', 'qm410tx', '%3', 0, NULL, NULL, NULL)")
+                .arg(Funciones::CodificaClave(QStringLiteral("aa")), Funciones::CodificaClave(QStringLiteral("pp")),
+                     Funciones::CodificaClave(QStringLiteral("pw1"))));
+    Ejecuta(QStringLiteral("UPDATE TA_CONFIGURACION SET Valor = 'SI' WHERE Clave = 'USAFACTURAPROFORMA'"));
     const struct {
         const char* linea;
         const char* entra;  // who signs in in the access window ("": nobody)
@@ -236,7 +228,7 @@ TEST_F(Inicio, LaSesionEsDeQuienEntra)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.linea);
-        coretest::ReseteaModulo();
+        coretest::ReseteaModulo();  // a start from the parameter string, connection closed
         ui::ScriptedSession dlg;
         if (*c.entra) {
             EsperaClaveIncorrecta(dlg);
