@@ -211,8 +211,8 @@ TEST_F(Inicio, LaSesionEsDeQuienEntra)
     using kapores2::Funciones;
     Conecta();
     Ejecuta(QStringLiteral("INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, PassWord, Administrador, UNegocio, verproforma, "
-                           "clasepusa) VALUES ('ANA', 'qm410tx', '%1', 0, '   1', 0, 'A'), ('PEDRO', 'qm410tx', '%2', 0, "
-                           "'   2', 1, 'B,C'), ('O''Neil', 'qm410tx', '%3', 0, NULL, NULL, NULL)")
+                           "clasepusa) VALUES ('ANA', 'qm410tx', '%1', 0, '   1', 0, 'A'), ('PEDRO', 'qm410tx', '%2', "
+                           "0, '   2', 1, 'B,C'), ('O''Neil', 'qm410tx', '%3', 0, NULL, NULL, NULL)")
                 .arg(Funciones::CodificaClave(QStringLiteral("aa")), Funciones::CodificaClave(QStringLiteral("pp")),
                      Funciones::CodificaClave(QStringLiteral("pw1"))));
     Ejecuta(QStringLiteral("UPDATE TA_CONFIGURACION SET Valor = 'SI' WHERE Clave = 'USAFACTURAPROFORMA'"));
@@ -221,8 +221,8 @@ TEST_F(Inicio, LaSesionEsDeQuienEntra)
         const char* entra;  // who signs in in the access window ("": nobody)
         const char* usuario, *unegocio, *clases;
     } casos[] = {
-        {" ; @server=(sqlite); @dbname=DEMO; @usuario=ANA; @Password=; @ParametroAdicional=; gurm@ ; @UsuarioLogeado = ; "
-         "@Caja=;",
+        {" ; @server=(sqlite); @dbname=DEMO; @usuario=ANA; @Password=; @ParametroAdicional=; gurm@ ; "
+         "@UsuarioLogeado = ; @Caja=;",
          "PEDRO", "PEDRO", "   2", "BC"},
         {"@server=(sqlite); @dbname=DEMO; @usuario=O'Neil; @Password=pw1;", "", "O'Neil", "   1", ""},
     };
@@ -330,7 +330,8 @@ TEST_F(Inicio, ClaveSinPuntoYComaFinalLlegaAlFinDelTexto)
 {
     gCaja = QStringLiteral("previa");
     ui::ScriptedSession dlg;
-    ASSERT_FALSE(Inicia(QStringLiteral("@server=(sqlite); @dbname=DEMO; @usuario=OPERADOR; @Password=CLAVE1; @Caja=2")));
+    ASSERT_FALSE(
+        Inicia(QStringLiteral("@server=(sqlite); @dbname=DEMO; @usuario=OPERADOR; @Password=CLAVE1; @Caja=2")));
     EXPECT_EQ(gCaja, QStringLiteral("2"));
     EXPECT_EQ(gUsuarioLogeado, QStringLiteral("OPERADOR"));
     EXPECT_EQ(gCartel().ventana(), nullptr);

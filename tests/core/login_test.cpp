@@ -127,7 +127,8 @@ TEST_F(LoginTest, AccessRecordDropsApostrophesAndFillsTheUser)
     ModGlobal::RegistraControlAcceso(QStringLiteral("Form1"));
     auto filas = Filas(QStringLiteral("SELECT Usuario, Formulario, NombreUsuario, Maquina FROM Control_Acceso"));
     ASSERT_EQ(filas.size(), 1);
-    EXPECT_EQ(filas[0], (QStringList{"DANGELO", "FORM1", "DAngelo", "PUESTO-DE-VENTA-07.DEPOSITO-CENTRAL.SUCURSAL-NORTE"}));
+    EXPECT_EQ(filas[0],
+              (QStringList{"DANGELO", "FORM1", "DAngelo", "PUESTO-DE-VENTA-07.DEPOSITO-CENTRAL.SUCURSAL-NORTE"}));
     EXPECT_EQ(ModGlobal::gUsuarioLogeado, QStringLiteral("D'Angelo")) << "the session keeps its user";
 
     // No logged-in user: the database login stands in.
