@@ -415,17 +415,15 @@ void frmAcceso::MensajeInicial(QLineEdit* ObjTxt)
 }
 
 // A click leaves the caret inside the hint, and a focus given by the
-// program or kept from before leaves no selection: the first key that types,
-// pastes or erases in a box showing its hint replaces the whole hint, however
-// the box got the focus (erasing it brings the hint back, selected).
+// program or kept from before leaves no selection: the first key that types
+// into a box showing its hint replaces the whole hint, however the box got
+// the focus.
 void frmAcceso::ReemplazaSugerencia(QLineEdit* caja, const QKeyEvent& tecla)
 {
     const QString sugerencia = Sugerencia(caja->objectName());
     if (sugerencia.isEmpty() || Trim(caja->text()) != sugerencia)
         return;
-    const bool escribe = !tecla.text().isEmpty() && tecla.text().at(0).isPrint();
-    const bool borra = tecla.key() == Qt::Key_Backspace || tecla.key() == Qt::Key_Delete;
-    if (escribe || borra || tecla.matches(QKeySequence::Paste))
+    if (!tecla.text().isEmpty() && tecla.text().at(0).isPrint())
         caja->selectAll();
 }
 
@@ -484,8 +482,8 @@ bool frmAcceso::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == TxtUserId && e->type() == QEvent::FocusIn)
         MensajeInicial(TxtUserId);
-    else if (e->type() == QEvent::KeyPress)
-        ReemplazaSugerencia(static_cast<QLineEdit*>(watched), *static_cast<QKeyEvent*>(e));
+    else if (auto* caja = qobject_cast<QLineEdit*>(watched); caja && e->type() == QEvent::KeyPress)
+        ReemplazaSugerencia(caja, *static_cast<QKeyEvent*>(e));
     else if (watched == Label8 && e->type() == QEvent::MouseButtonRelease)
         Label8_Click();
     return QDialog::eventFilter(watched, e);

@@ -119,8 +119,8 @@ protected:
 
 private:
     legacy::ErrorHandler manejador() const;
-    // Before a key reaches a box showing its hint: a key that types, pastes
-    // or erases selects the whole hint, so that it replaces it.
+    // Before a key reaches a box showing its hint: a key that types selects
+    // the whole hint, so that it replaces it.
     void ReemplazaSugerencia(QLineEdit* caja, const QKeyEvent& tecla);
     // Centred on the screen.
     void Centra();
