@@ -19,6 +19,15 @@ namespace ModGlobal {
 
 QString gProcesoLote;
 
+QString NombrePCRegistro()
+{
+    return Funciones::CortaTexto(kapores2::Equipo::NombrePC(), kAnchoNombreRegistro);
+}
+
+QString UsuarioRegistro()
+{
+    return Funciones::CortaTexto(gUsuarioLogeado, kAnchoNombreRegistro);
+}
 
 QString TipoAccionPorMarcas(bool lEsAlta, bool lEsModificacion)
 {
@@ -53,8 +62,8 @@ void RegistraAccionComprobante(const QString& TC, const QString& IdComprobante, 
         campos[3].Valor = u'\'' + (bError ? QStringLiteral("ER") : TipoAccionPorMarcas(lEsAlta, lEsModificacion)) + u'\'';
     });
     trap([&] { campos[4].Valor = TextoSQL(legacy::CStr(legacy::Variant(FechaServidor()))); });
-    trap([&] { campos[5].Valor = TextoSQL(gUsuarioLogeado); });
-    trap([&] { campos[6].Valor = TextoSQL(kapores2::Equipo::NombrePC()); });
+    trap([&] { campos[5].Valor = TextoSQL(UsuarioRegistro()); });
+    trap([&] { campos[6].Valor = TextoSQL(NombrePCRegistro()); });
     trap([&] { campos[7].Valor = TextoSQL(Trim(Funciones::CortaTexto(Descripcion, 255))); });
     trap([&] {
         campos[8].Valor =

@@ -13,6 +13,15 @@ extern QString gProcesoLote;
 // otherwise (annulled).
 QString TipoAccionPorMarcas(bool lEsAlta, bool lEsModificacion);
 
+// The audit rows (V_MV_CPTEACCIONES, Control_Acceso, AUX_ERR) keep the
+// machine and the user in columns of 50 characters, which the server
+// refuses to overflow (error 8152) and refuses the whole row for: the names
+// are cut to them where written, so that no row is lost to a long host name
+// (Linux allows 64 characters) or a long name typed at the login.
+inline constexpr int kAnchoNombreRegistro = 50;
+QString NombrePCRegistro();  // the machine name, cut
+QString UsuarioRegistro();   // the logged-in user, cut
+
 // Writes one row. Every step goes on after an error and nothing reaches the
 // caller. An empty IdComplemento becomes "0" (in the caller's variable too).
 // Tipo_accion: 'ER' when bError, else 'A' when lEsAlta, else 'M' when

@@ -96,7 +96,65 @@ const QStringList& ProgramasConDecimalesDeVenta()
     return lista;
 }
 
+// The signed-in user's row: business unit, proforma flag and classes. The
+// values of a user read before (another user, another database) do not
+// stay: a user without a row gets business unit "   1" and no classes.
+void LeeFilaUsuario(ErrorTrap& trap)
+{
+    gUNegocio.clear();
+    gClasePusa.clear();
+    std::shared_ptr<ado::Recordset> rs;
+    trap([&] {
+        const QString sql = QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = '") +
+                            DuplicaApostrofes(gUsuarioLogeado) + QStringLiteral("'");
+        gDB().AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true);
+    });
+    if (rs && rs->State() == ado::adStateOpen && !rs->Eof()) {
+        trap([&] { gUNegocio = Funciones::ValorNoNulo(rs->Fields("UNegocio").Value()).toString(); });
+        trap([&] {
+            if (UsaFacturaProforma)
+                UsaFacturaProforma = CBool(rs->Fields("verproforma").Value());
+        });
+        trap([&] {
+            gClasePusa = Funciones::QuitaCaracteres(
+                Trim(Funciones::ValorNoNulo(rs->Fields("clasepusa").Value()).toString()), QStringLiteral(","));
+        });
+    }
+    trap([&] { gDB().CierraRecordset(rs); });
+    trap([&] {
+        if (gUNegocio.isEmpty())
+            gUNegocio = QStringLiteral("   1");
+    });
+}
+
+// VAT condition: the key, then the company data of the user's business unit.
+void LeeCondicionIva(ErrorTrap& trap)
+{
+    trap([&] { CondIvaEmpresa = ReglaNumero(Cfg(QStringLiteral("CONDIVAEMPRESA"))); });
+    trap([&] {
+        QString razon, cuit, inicio, ingresos, condicion, puntoVenta, domicilio;
+        ObtieneDatosEmpresa(gUNegocio, razon, cuit, inicio, ingresos, condicion, puntoVenta, domicilio);
+    });
+    trap([&] {
+        if (IsNumeric(Variant(CondIvaEmpresaTexto)))
+            CondIvaEmpresa = CInt(Variant(CondIvaEmpresaTexto));
+    });
+    trap([&] {
+        if (CondIvaEmpresa == 0)
+            CondIvaEmpresa = 1;
+    });
+}
+
 }  // namespace
+
+void CargaDatosUsuario()
+{
+    ErrorTrap trap = ErrorTrap::ResumeNext(QStringLiteral("CargaConfiguracion"));
+    // The user's row may turn the proforma flag off: it starts again from the key.
+    trap([&] { UsaFacturaProforma = ReglaSI(Cfg(QStringLiteral("UsaFacturaProforma"))); });
+    LeeFilaUsuario(trap);
+    LeeCondicionIva(trap);
+}
 
 void CargaConfiguracion(const QString& Ruta)
 {
@@ -136,29 +194,7 @@ void CargaConfiguracion(const QString& Ruta)
     trap([&] { UsaCCosto = ReglaSI(cfg("USACCOSTO")); });
     trap([&] { UsaStockUDKG = ReglaSI(cfg("USA_STK_STOCK_UDKG")); });
 
-    // The logged-in user's row.
-    std::shared_ptr<ado::Recordset> rs;
-    trap([&] {
-        const QString sql = QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = '") +
-                            DuplicaApostrofes(gUsuarioLogeado) + QStringLiteral("'");
-        gDB().AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true);
-    });
-    if (rs && rs->State() == ado::adStateOpen && !rs->Eof()) {
-        trap([&] { gUNegocio = Funciones::ValorNoNulo(rs->Fields("UNegocio").Value()).toString(); });
-        trap([&] {
-            if (UsaFacturaProforma)
-                UsaFacturaProforma = CBool(rs->Fields("verproforma").Value());
-        });
-        trap([&] {
-            gClasePusa = Funciones::QuitaCaracteres(
-                Trim(Funciones::ValorNoNulo(rs->Fields("clasepusa").Value()).toString()), QStringLiteral(","));
-        });
-    }
-    trap([&] { gDB().CierraRecordset(rs); });
-    trap([&] {
-        if (gUNegocio.isEmpty())
-            gUNegocio = QStringLiteral("   1");
-    });
+    LeeFilaUsuario(trap);
 
     // Rows 13-18.
     trap([&] { UnidadMedidaM3 = Trim(cfg("UNIDADDEMEDIDA_M3")); });
@@ -214,20 +250,7 @@ void CargaConfiguracion(const QString& Ruta)
     trap([&] { AsignacionAutomaticaDeLoteING = ReglaSI(cfg("AsignacionAutomaticaDeLoteING")); });
     trap([&] { AsignacionAutomaticaDeLoteINGOP = ReglaSI(cfg("AsignacionAutomaticaDeLoteINGOP")); });
 
-    // VAT condition: the key, then the business unit's company data.
-    trap([&] { CondIvaEmpresa = ReglaNumero(cfg("CONDIVAEMPRESA")); });
-    trap([&] {
-        QString razon, cuit, inicio, ingresos, condicion, puntoVenta, domicilio;
-        ObtieneDatosEmpresa(gUNegocio, razon, cuit, inicio, ingresos, condicion, puntoVenta, domicilio);
-    });
-    trap([&] {
-        if (IsNumeric(Variant(CondIvaEmpresaTexto)))
-            CondIvaEmpresa = CInt(Variant(CondIvaEmpresaTexto));
-    });
-    trap([&] {
-        if (CondIvaEmpresa == 0)
-            CondIvaEmpresa = 1;
-    });
+    LeeCondicionIva(trap);
 
     trap([&] {
         TopDefault = cfg("Top_Default");

@@ -62,6 +62,13 @@ extern QString gClasePusa;
 // separator. Each failing step is skipped and the next one runs.
 void CargaConfiguracion(const QString& Ruta);
 
+// The settings that belong to the signed-in user, read again from
+// gUsuarioLogeado's row: business unit, proforma flag (from its key, then
+// the row), classes, and the VAT condition of that business unit. The
+// start-up runs it once a login in the access window passes, so the session
+// is not left with the settings of the user its parameter string named.
+void CargaDatosUsuario();
+
 // For tests: every setting back to its initial value (False, "", 0).
 void ResetConfiguracion();
 

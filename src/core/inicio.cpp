@@ -147,17 +147,10 @@ private:
     void LeeParametros()
     {
         Paso([&] {
+            // An absent @Password keeps the session's password.
             ParametrosConexion previos;
-            previos.ParametroAdicional = gParametroAdicional;
-            previos.Menu = gMenu;
-            previos.UsuarioLogeado = gUsuarioLogeado;
             previos.Password = gPassword;
-            previos.Caja = gCaja;
             const ParametrosConexion p = delIni_ ? *delIni_ : LeeParametrosConexion(linea_, previos);
-            // A key without its ";" went through the start-up's error path,
-            // which closes the sign.
-            if (p.erroresSinCierre > 0)
-                ManejadorInicio(VbError(5), QString());
             gParametroAdicional = p.ParametroAdicional;
             gMenu = p.Menu;
             servidor_ = p.Servidor;
@@ -292,8 +285,14 @@ private:
                 const QString base = ventana->TxtDbName->text();
                 const QString servidor = ventana->TxtServidor->text();
                 if (StrComp(base, gDB().gDBName, vbTextCompare) == 0 &&
-                    StrComp(servidor, gDB().gServidor, vbTextCompare) == 0)
+                    StrComp(servidor, gDB().gServidor, vbTextCompare) == 0) {
+                    // The configuration was loaded for the user the start
+                    // named; the session is the signed-in user's: business
+                    // unit, classes and the rest of the user's row.
+                    if (!gDB().gDBName.isEmpty())
+                        Paso([&] { CargaDatosUsuario(); });
                     return;
+                }
                 // Another database or server: connect there and check again.
                 base_ = base;
                 servidor_ = servidor;

@@ -1,5 +1,6 @@
 #include "core/login.h"
 
+#include "core/acciones.h"
 #include "core/formato.h"
 #include "core/modglobal.h"
 #include "core/scripts.h"
@@ -8,7 +9,6 @@
 #include "db/db_texto.h"
 #include "db/modglobal_db.h"
 #include "platform/ado/recordset.h"
-#include "platform/kapores2/equipo.h"
 #include "platform/kapores2/funciones.h"
 #include "platform/legacy/errortrap.h"
 #include "platform/legacy/format.h"
@@ -142,21 +142,26 @@ void RegistraControlAcceso(const QString& sFormulario)
     if (Iguales(programa, QStringLiteral("QM410TX")))
         return;
 
+    // Each value is cut to its column (50 for the machine and the user, 100
+    // for the form and the task), so that a long name never costs the row.
+    // The field builder takes the apostrophes out of copies: the session
+    // keeps its user as signed in, for the programs it launches.
+    constexpr int kAnchoFormulario = 100;
     QStringList sentencias;
     trap([&] {
-        QString maquina = UCase(Trim(kapores2::Equipo::NombrePC()));
+        QString maquina = UCase(Trim(NombrePCRegistro()));
         AgregaCampo(QStringLiteral("Maquina"), maquina, QStringLiteral("'"), true);
     });
     trap([&] {
-        QString usuario = UCase(Trim(gUsuarioLogeado));
+        QString usuario = UCase(Trim(UsuarioRegistro()));
         AgregaCampo(QStringLiteral("Usuario"), usuario, QStringLiteral("'"), false);
     });
     trap([&] {
-        QString valor = UCase(Trim(formulario));
+        QString valor = Funciones::CortaTexto(UCase(Trim(formulario)), kAnchoFormulario);
         AgregaCampo(QStringLiteral("Formulario"), valor, QStringLiteral("'"), false);
     });
     trap([&] {
-        QString valor = UCase(Trim(tarea));
+        QString valor = Funciones::CortaTexto(UCase(Trim(tarea)), kAnchoFormulario);
         AgregaCampo(QStringLiteral("Tarea"), valor, QStringLiteral("'"), false);
     });
     trap([&] {
@@ -164,9 +169,10 @@ void RegistraControlAcceso(const QString& sFormulario)
                                          FormatoFecha() + QStringLiteral(" ") + FormatoHora());
         AgregaCampo(QStringLiteral("Ingreso"), ingreso, QStringLiteral("'"), false);
     });
-    // The field builder takes the apostrophes out of the logged-in user
-    // itself, as the suite's other programs do.
-    trap([&] { AgregaCampo(QStringLiteral("NombreUsuario"), gUsuarioLogeado, QStringLiteral("'"), false); });
+    trap([&] {
+        QString nombre = UsuarioRegistro();
+        AgregaCampo(QStringLiteral("NombreUsuario"), nombre, QStringLiteral("'"), false);
+    });
     trap([&] {
         const QList<CampoValor> campos = gListaCampos;
         ArmaSentenciaSQL(campos, sentencias, QStringLiteral("Control_Acceso"));

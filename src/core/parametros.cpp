@@ -1,29 +1,12 @@
 #include "core/parametros.h"
 
 #include "platform/legacy/strings.h"
-#include "platform/legacy/vberror.h"
 
 using namespace legacy;
 
 namespace ModGlobal {
 
 namespace {
-
-const QString kParametroAdicional = QStringLiteral("@ParametroAdicional");
-
-// Runs one key's read; a key without its closing ";" (error 5) leaves the
-// value as it was, as the start-up goes on with its next statement.
-template <class F>
-void LeeClave(ParametrosConexion& p, F&& leer)
-{
-    try {
-        leer();
-    } catch (const VbError& e) {
-        if (e.Number != 5)
-            throw;
-        ++p.erroresSinCierre;
-    }
-}
 
 // The suite writes the database name as the password when the real one is
 // to be taken from the user table. An empty password stays empty (also when
@@ -47,16 +30,10 @@ QString ValorParametro(const QString& linea, const QString& clave, const QString
 
     const long inicio = p + Len(clave);
     const long fin = InStr(p, linea, QStringLiteral(";"));
-    QString valor;
-    if (fin == 0) {
-        // The additional parameter may close the text without its ";": the
-        // reader then takes as many characters as the key is long.
-        if (StrComp(clave, kParametroAdicional, vbTextCompare) != 0)
-            throw VbError(5);
-        valor = Mid(linea, inicio, Len(kParametroAdicional));
-    } else {
-        valor = Mid(linea, inicio, fin - inicio);
-    }
+    // Shortcuts and scripts written by hand often end without the last ";":
+    // the last value then runs to the end of the text, whatever its key
+    // (the suite's own writers always close it).
+    const QString valor = fin == 0 ? Mid(linea, inicio) : Mid(linea, inicio, fin - inicio);
     return Trim(Replace(valor, QStringLiteral("="), QString()));
 }
 
@@ -64,26 +41,25 @@ ParametrosConexion LeeParametrosConexion(const QString& linea, const ParametrosC
 {
     ParametrosConexion p = previos;
     p.erroresSinCierre = 0;
-    p.Servidor.clear();
-    p.DbName.clear();
-    p.Usuario.clear();
-
-    LeeClave(p, [&] { p.ParametroAdicional = ValorParametro(linea, kParametroAdicional); });
-    LeeClave(p, [&] { p.Menu = ValorParametro(linea, QStringLiteral("@Menu")); });
-    LeeClave(p, [&] { p.Servidor = ValorParametro(linea, QStringLiteral("@Server")); });
-    LeeClave(p, [&] { p.DbName = ValorParametro(linea, QStringLiteral("@DbName")); });
-    LeeClave(p, [&] { p.Usuario = ValorParametro(linea, QStringLiteral("@Usuario")); });
-    LeeClave(p, [&] {
-        p.UsuarioLogeado = ValorParametro(linea, QStringLiteral("@UsuarioLogeado"), Trim(p.Usuario));
-    });
+    // A key other than the additional parameter (which writers may put last)
+    // with no ";" after it is counted.
+    const auto lee = [&](const QString& clave, const QString& siFalta = {}) {
+        const long en = InStr(linea, clave, vbTextCompare);
+        if (en > 0 && InStr(en, linea, QStringLiteral(";")) == 0)
+            ++p.erroresSinCierre;
+        return ValorParametro(linea, clave, siFalta);
+    };
+    p.ParametroAdicional = ValorParametro(linea, QStringLiteral("@ParametroAdicional"));
+    p.Menu = lee(QStringLiteral("@Menu"));
+    p.Servidor = lee(QStringLiteral("@Server"));
+    p.DbName = lee(QStringLiteral("@DbName"));
+    p.Usuario = lee(QStringLiteral("@Usuario"));
+    p.UsuarioLogeado = lee(QStringLiteral("@UsuarioLogeado"), Trim(p.Usuario));
     if (Trim(p.UsuarioLogeado).isEmpty())
         p.UsuarioLogeado = Trim(p.Usuario);
-    LeeClave(p, [&] {
-        if (InStr(linea, QStringLiteral("@Password"), vbTextCompare) == 0)
-            return;
-        PonPassword(p, ValorParametro(linea, QStringLiteral("@Password")));
-    });
-    LeeClave(p, [&] { p.Caja = ValorParametro(linea, QStringLiteral("@Caja"), QStringLiteral("1")); });
+    if (InStr(linea, QStringLiteral("@Password"), vbTextCompare) > 0)
+        PonPassword(p, lee(QStringLiteral("@Password")));
+    p.Caja = lee(QStringLiteral("@Caja"), QStringLiteral("1"));
     return p;
 }
 

@@ -8,8 +8,8 @@
 namespace ModGlobal {
 
 // The values read from a parameter string. Fields start with the values the
-// reader is given (the start-up passes the current login values), so a key
-// that fails keeps what was there.
+// reader is given (the start-up passes the session's password), so an
+// absent @Password keeps what was there.
 struct ParametrosConexion {
     QString ParametroAdicional;
     QString Menu;
@@ -20,23 +20,23 @@ struct ParametrosConexion {
     QString Password;
     QString PasswordTexto;  // the @Password value as written (before the "* *" rule)
     QString Caja;
-    // Keys that were present but had no closing ";" (run-time error 5 each).
+    // Keys that had no closing ";" (their values ran to the end of the
+    // text), the additional parameter not counted.
     int erroresSinCierre = 0;
 };
 
 // The value of one key: the text after the key's first occurrence (letter
 // case ignored; "@Usuario" is also found inside "@UsuarioLogeado") up to the
-// next ";", without "=" and trimmed; `siFalta` when the key is absent. No ";"
-// after the key: for "@ParametroAdicional" the 19 characters after it, for
-// any other key run-time error 5.
+// next ";" (or to the end of the text when no ";" follows), without "=" and
+// trimmed; `siFalta` when the key is absent.
 QString ValorParametro(const QString& linea, const QString& clave, const QString& siFalta = {});
 
 // Reads the eight keys in the start-up's order (@ParametroAdicional, @Menu,
 // @Server, @DbName, @Usuario, @UsuarioLogeado, @Password, @Caja) into a copy
 // of `previos`: an absent @UsuarioLogeado (or an empty one) takes the trimmed
 // @Usuario, an absent @Password keeps the previous password, a password equal
-// to @DbName becomes "* *", an absent @Caja gives "1". A key without its ";"
-// keeps the previous value and counts in erroresSinCierre.
+// to @DbName becomes "* *", an absent @Caja gives "1". Keys without their
+// ";" count in erroresSinCierre.
 ParametrosConexion LeeParametrosConexion(const QString& linea, const ParametrosConexion& previos = {});
 
 // The password marker meaning "look the password up in TA_USUARIOS".

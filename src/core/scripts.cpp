@@ -1,10 +1,10 @@
 #include "core/scripts.h"
 
+#include "core/acciones.h"
 #include "core/formato.h"
 #include "core/tratamientoerrores.h"
 #include "db/db_dll.h"
 #include "db/modglobal_db.h"
-#include "platform/kapores2/equipo.h"
 #include "platform/kapores2/funciones.h"
 #include "platform/legacy/errortrap.h"
 #include "platform/legacy/format.h"
@@ -150,8 +150,8 @@ void GrabaErrorAux(const QString& Sentencia, QString& Proceso, long NroError, co
     trap([&] { rs->Fields("Error") = Variant(std::int32_t(NroError)); });
     trap([&] { rs->Fields("Descripcion") = Variant(Funciones::CortaTexto(Descripcion, 250)); });
     trap([&] { rs->Fields("sql") = Variant(Sentencia); });
-    trap([&] { rs->Fields("PC") = Variant(kapores2::Equipo::NombrePC()); });
-    trap([&] { rs->Fields("Usuario") = Variant(gUsuarioLogeado); });
+    trap([&] { rs->Fields("PC") = Variant(NombrePCRegistro()); });
+    trap([&] { rs->Fields("Usuario") = Variant(UsuarioRegistro()); });
     trap([&] { rs->Update(); });
     trap([&] {
         if (rs && rs->EditMode() != ado::adEditNone)

@@ -201,7 +201,8 @@ frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent)
     connect(TxtDbName, &QLineEdit::textChanged, this, [this] { MensajeInicial(TxtDbName); });
     connect(TxtServidor, &QLineEdit::textChanged, this, [this] { MensajeInicial(TxtServidor); });
     connect(TxtUserPassword, &QLineEdit::textChanged, this, [this] { MensajeInicial(TxtUserPassword); });
-    TxtUserId->installEventFilter(this);
+    for (QLineEdit* t : {TxtUserId, TxtDbName, TxtServidor})
+        t->installEventFilter(this);
 }
 
 frmAcceso& frmAcceso::Default()
@@ -413,6 +414,19 @@ void frmAcceso::MensajeInicial(QLineEdit* ObjTxt)
     ObjTxt->update();
 }
 
+// A click leaves the caret inside the hint, and a focus given by the
+// program or kept from before leaves no selection: the first key that types
+// into a box showing its hint replaces the whole hint, however the box got
+// the focus.
+void frmAcceso::ReemplazaSugerencia(QLineEdit* caja, const QKeyEvent& tecla)
+{
+    const QString sugerencia = Sugerencia(caja->objectName());
+    if (sugerencia.isEmpty() || Trim(caja->text()) != sugerencia)
+        return;
+    if (!tecla.text().isEmpty() && tecla.text().at(0).isPrint())
+        caja->selectAll();
+}
+
 void frmAcceso::RegistrarBases()
 {
     // The first connection used on a machine becomes its first registered one.
@@ -468,6 +482,8 @@ bool frmAcceso::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == TxtUserId && e->type() == QEvent::FocusIn)
         MensajeInicial(TxtUserId);
+    else if (auto* caja = qobject_cast<QLineEdit*>(watched); caja && e->type() == QEvent::KeyPress)
+        ReemplazaSugerencia(caja, *static_cast<QKeyEvent*>(e));
     else if (watched == Label8 && e->type() == QEvent::MouseButtonRelease)
         Label8_Click();
     return QDialog::eventFilter(watched, e);

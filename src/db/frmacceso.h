@@ -18,6 +18,7 @@
 class QComboBox;
 class QFrame;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -118,6 +119,9 @@ protected:
 
 private:
     legacy::ErrorHandler manejador() const;
+    // Before a key reaches a box showing its hint: a key that types selects
+    // the whole hint, so that it replaces it.
+    void ReemplazaSugerencia(QLineEdit* caja, const QKeyEvent& tecla);
     // Centred on the screen.
     void Centra();
     // Fits the boxes and buttons to the font the window was given.

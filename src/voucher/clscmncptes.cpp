@@ -103,8 +103,8 @@ void ClsCmnCptes::ActualizaBuchon(const QString& TC, const QString& SucNroLetra,
             ModGlobal::TextoSQL(TipoAccion.isEmpty() ? ModGlobal::TipoAccionPorMarcas(lEsAlta, lEsModificacion) : TipoAccion);
     });
     trap([&] { campos[4].Valor = ModGlobal::TextoSQL(legacy::Format(legacy::Variant(legacy::Now()), ModGlobal::FormatoFechaHora())); });
-    trap([&] { campos[5].Valor = ModGlobal::TextoSQL(ModGlobal::gUsuarioLogeado); });
-    trap([&] { campos[6].Valor = ModGlobal::TextoSQL(ModGlobal::gEntorno().NombrePC()); });
+    trap([&] { campos[5].Valor = ModGlobal::TextoSQL(ModGlobal::UsuarioRegistro()); });
+    trap([&] { campos[6].Valor = ModGlobal::TextoSQL(ModGlobal::NombrePCRegistro()); });
     trap([&] { campos[7].Valor = ModGlobal::TextoSQL(legacy::App().exeName); });
     trap([&] {
         campos[8].Valor = ModGlobal::TextoSQL(

@@ -66,7 +66,8 @@ TEST_F(AccionesTest, ActionByFlags)
 
 TEST_F(AccionesTest, CutsAndApostrophes)
 {
-    ModGlobal::gUsuarioLogeado = QStringLiteral("D'Angelo");
+    legacy::App().machineName = coretest::kNombrePCLargo;
+    ModGlobal::gUsuarioLogeado = QStringLiteral("D'Angelo ") + QString(60, u'x');  // as typed at a failed login
     QString complemento;  // empty: becomes "0" for the caller too
     const QString larga = QStringLiteral("  ") + QString(300, u'd');
     ModGlobal::RegistraAccionComprobante(QStringLiteral("NC"), QStringLiteral("0002'00000001"), complemento, false,
@@ -76,7 +77,8 @@ TEST_F(AccionesTest, CutsAndApostrophes)
     ASSERT_EQ(filas.size(), 1);
     EXPECT_EQ(filas[0][1], QStringLiteral("0002'00000001"));
     EXPECT_EQ(filas[0][2], QStringLiteral("0"));
-    EXPECT_EQ(filas[0][4], QStringLiteral("D'Angelo"));
+    EXPECT_EQ(filas[0][4], ModGlobal::gUsuarioLogeado.left(50));
+    EXPECT_EQ(filas[0][5], QStringLiteral("puesto-de-venta-07.deposito-central.sucursal-norte"));
     // Cut to 255 before trimming: the two leading blanks take their room.
     EXPECT_EQ(filas[0][6], QString(253, u'd'));
     EXPECT_EQ(filas[0][9], QStringLiteral("1234567890'2345"));

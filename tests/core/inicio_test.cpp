@@ -203,6 +203,49 @@ TEST_F(Inicio, SegundoIntentoCorrecto)
     EXPECT_EQ(Accesos(), QStringList{QStringLiteral("PC1|SUPERVISOR|VORDANE|SUPERVISOR")});
 }
 
+// The session is the signed-in user's: the settings of that user's row (read
+// again when the access window's login passes), and the name as signed in,
+// with which a launched program signs in.
+TEST_F(Inicio, LaSesionEsDeQuienEntra)
+{
+    using kapores2::Funciones;
+    Conecta();
+    Ejecuta(QStringLiteral("INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, PassWord, Administrador, UNegocio, verproforma, "
+                           "clasepusa) VALUES ('ANA', 'qm410tx', '%1', 0, '   1', 0, 'A'), ('PEDRO', 'qm410tx', '%2', "
+                           "0, '   2', 1, 'B,C'), ('O''Neil', 'qm410tx', '%3', 0, NULL, NULL, NULL)")
+                .arg(Funciones::CodificaClave(QStringLiteral("aa")), Funciones::CodificaClave(QStringLiteral("pp")),
+                     Funciones::CodificaClave(QStringLiteral("pw1"))));
+    Ejecuta(QStringLiteral("UPDATE TA_CONFIGURACION SET Valor = 'SI' WHERE Clave = 'USAFACTURAPROFORMA'"));
+    const struct {
+        const char* linea;
+        const char* entra;  // who signs in in the access window ("": nobody)
+        const char* usuario, *unegocio, *clases;
+    } casos[] = {
+        {" ; @server=(sqlite); @dbname=DEMO; @usuario=ANA; @Password=; @ParametroAdicional=; gurm@ ; "
+         "@UsuarioLogeado = ; @Caja=;",
+         "PEDRO", "PEDRO", "   2", "BC"},
+        {"@server=(sqlite); @dbname=DEMO; @usuario=O'Neil; @Password=pw1;", "", "O'Neil", "   1", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        coretest::ReseteaModulo();  // a start from the parameter string, connection closed
+        ui::ScriptedSession dlg;
+        if (*c.entra) {
+            EsperaClaveIncorrecta(dlg);
+            dlg.onModal(QStringLiteral("frmAcceso"), Teclea(QString::fromUtf8(c.entra), QStringLiteral("pp")));
+        }
+        ASSERT_FALSE(Inicia(QString::fromUtf8(c.linea)));
+        dlg.verifyDone();
+        EXPECT_EQ(gUsuarioLogeado, QString::fromUtf8(c.usuario));
+        EXPECT_EQ(gUNegocio, QString::fromUtf8(c.unegocio));
+        EXPECT_EQ(gClasePusa, QString::fromUtf8(c.clases));
+        EXPECT_TRUE(UsaFacturaProforma) << "the signed-in user's proforma flag";
+        const ParametrosConexion lanzado = LeeParametrosConexion(ParametrosLanzamiento(QString()));
+        EXPECT_EQ(lanzado.UsuarioLogeado, QString::fromUtf8(c.usuario));
+        EXPECT_TRUE(ValidaUsuario(lanzado.Usuario, lanzado.PasswordTexto)) << "a launched program signs in";
+    }
+}
+
 TEST_F(Inicio, CancelarEnLaVentanaTerminaEnSeguida)
 {
     ui::ScriptedSession dlg;
@@ -279,16 +322,17 @@ TEST_F(Inicio, UsuarioConApostrofeNoRompeLasConsultas)
     dlg.verifyDone();
     EXPECT_EQ(gPassword, QStringLiteral("pw"));
     EXPECT_EQ(gUNegocio, QStringLiteral("   7"));
-    // The access record's field list drops the apostrophe, from the login value too.
-    EXPECT_EQ(gUsuarioLogeado, QStringLiteral("DAngelo"));
+    // The access record's field list drops the apostrophe from its own copy only.
+    EXPECT_EQ(gUsuarioLogeado, QStringLiteral("D'Angelo"));
 }
 
-TEST_F(Inicio, ClaveSinPuntoYComaFinalSigueAdelante)
+TEST_F(Inicio, ClaveSinPuntoYComaFinalLlegaAlFinDelTexto)
 {
     gCaja = QStringLiteral("previa");
     ui::ScriptedSession dlg;
-    ASSERT_FALSE(Inicia(QStringLiteral("@server=(sqlite); @dbname=DEMO; @usuario=OPERADOR; @Password=CLAVE1; @Caja=9")));
-    EXPECT_EQ(gCaja, QStringLiteral("previa"));
+    ASSERT_FALSE(
+        Inicia(QStringLiteral("@server=(sqlite); @dbname=DEMO; @usuario=OPERADOR; @Password=CLAVE1; @Caja=2")));
+    EXPECT_EQ(gCaja, QStringLiteral("2"));
     EXPECT_EQ(gUsuarioLogeado, QStringLiteral("OPERADOR"));
     EXPECT_EQ(gCartel().ventana(), nullptr);
 }

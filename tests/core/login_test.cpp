@@ -121,12 +121,15 @@ TEST_F(LoginTest, AccessRecordFoldsProgramNames)
 
 TEST_F(LoginTest, AccessRecordDropsApostrophesAndFillsTheUser)
 {
+    legacy::App().machineName = coretest::kNombrePCLargo;
     ModGlobal::gUsuarioLogeado = QStringLiteral("D'Angelo");
+    ui::ScriptedSession dlg;  // no box: the row goes in
     ModGlobal::RegistraControlAcceso(QStringLiteral("Form1"));
-    auto filas = Filas(QStringLiteral("SELECT Usuario, Formulario, NombreUsuario FROM Control_Acceso"));
+    auto filas = Filas(QStringLiteral("SELECT Usuario, Formulario, NombreUsuario, Maquina FROM Control_Acceso"));
     ASSERT_EQ(filas.size(), 1);
-    EXPECT_EQ(filas[0], (QStringList{"DANGELO", "FORM1", "DAngelo"}));
-    EXPECT_EQ(ModGlobal::gUsuarioLogeado, QStringLiteral("DAngelo"));
+    EXPECT_EQ(filas[0],
+              (QStringList{"DANGELO", "FORM1", "DAngelo", "PUESTO-DE-VENTA-07.DEPOSITO-CENTRAL.SUCURSAL-NORTE"}));
+    EXPECT_EQ(ModGlobal::gUsuarioLogeado, QStringLiteral("D'Angelo")) << "the session keeps its user";
 
     // No logged-in user: the database login stands in.
     Ejecuta(QStringLiteral("DELETE FROM Control_Acceso"));

@@ -1,7 +1,6 @@
 // The parameter string as the suite's launchers write it, read key by key.
 #include "core/inicio.h"
 #include "core/parametros.h"
-#include "platform/legacy/vberror.h"
 
 #include <gtest/gtest.h>
 
@@ -42,12 +41,14 @@ const CasoParametros kCasos[] = {
      "ANA", "* *", "1", "", 0},
     {"LogeadoAntesQueUsuario", "@server=S; @dbname=D; @UsuarioLogeado = JUAN; @usuario=ANA;", "S", "D",
      "Logeado  JUAN", "JUAN", "PREV-P", "1", "", 0},
-    {"CajaAlFinalSinPuntoYComa", "@server=S; @dbname=D; @usuario=ANA; @Caja=7", "S", "D", "ANA", "ANA", "PREV-P",
-     "PREV-C", "", 1},
+    {"CajaAlFinalSinPuntoYComa", "@server=(sqlite); @dbname=DEMO; @usuario=OPERADOR; @Password=CLAVE1; @Caja=2",
+     "(sqlite)", "DEMO", "OPERADOR", "OPERADOR", "CLAVE1", "2", "", 1},
     {"AdicionalAlFinalSinPuntoYComa", "@server=S; @dbname=D; @usuario=ANA; @ParametroAdicional=123456789012345678",
      "S", "D", "ANA", "ANA", "PREV-P", "1", "123456789012345678", 0},
-    {"AdicionalLargoSeCorta", "@server=S; @dbname=D; @usuario=ANA; @ParametroAdicional=1234567890123456789XYZ", "S",
-     "D", "ANA", "ANA", "PREV-P", "1", "123456789012345678", 0},
+    {"AdicionalLargoAlFinalLlegaEntero",
+     "@server=(sqlite); @dbname=DEMO; @usuario=OPERADOR; @Password=CLAVE1; @Caja=2; "
+     "@ParametroAdicional=FACTURAS_SUCURSAL_NORTE",
+     "(sqlite)", "DEMO", "OPERADOR", "OPERADOR", "CLAVE1", "2", "FACTURAS_SUCURSAL_NORTE", 0},
     {"ClavesEnMayusculas", "@SERVER=S; @DBNAME=D; @USUARIO=ANA; @PASSWORD=x; @CAJA=2;", "S", "D", "ANA", "ANA", "x",
      "2", "", 0},
     {"ServidorOracle", "@server = #ORA1 ; @dbname=D; @usuario=ANA;", "#ORA1", "D", "ANA", "ANA", "PREV-P", "1", "",
@@ -55,7 +56,8 @@ const CasoParametros kCasos[] = {
     {"SinClaves", "", "", "", "", "", "PREV-P", "1", "", 0},
     {"IgualesDentroDelValorSeQuitan", "@server=A=B; @dbname=D; @usuario=U;", "AB", "D", "U", "U", "PREV-P", "1", "",
      0},
-    {"DbNameSinCierreDejaLaBaseVacia", "@server=S; @usuario=U; @dbname=D", "S", "", "U", "U", "PREV-P", "1", "", 1},
+    {"DbNameSinCierreLlegaAlFinalRecortado", "@server=S; @usuario=U; @dbname= D  ", "S", "D", "U", "U", "PREV-P", "1",
+     "", 1},
 };
 
 // A failing case names itself and its line.
@@ -94,14 +96,9 @@ TEST(ParametrosTabla, UnCasoQueFallaSeNombraConSuLinea)
     EXPECT_EQ(::testing::PrintToString(kCasos[10]), "SinClaves \"\"");
 }
 
-TEST(ValorParametro, ClaveSinCierreEsError5SalvoElAdicional)
+TEST(ValorParametro, ClaveSinCierreLlegaAlFinDelTexto)
 {
-    try {
-        ValorParametro(QStringLiteral("@Caja=1"), QStringLiteral("@Caja"));
-        FAIL() << "sin error";
-    } catch (const legacy::VbError& e) {
-        EXPECT_EQ(e.Number, 5);
-    }
+    EXPECT_EQ(ValorParametro(QStringLiteral("@Caja= 1 "), QStringLiteral("@Caja")), QStringLiteral("1"));
     EXPECT_EQ(ValorParametro(QStringLiteral("x; @ParametroAdicional = ab"), QStringLiteral("@ParametroAdicional")),
               QStringLiteral("ab"));
     EXPECT_EQ(ValorParametro(QStringLiteral("@Menu=M1;"), QStringLiteral("@Caja"), QStringLiteral("1")),

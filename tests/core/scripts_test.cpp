@@ -52,8 +52,10 @@ TEST_F(Scripts, LoteQueFallaSeDeshaceYQuedaEnAuxErr)
     struct {
         bool muestra;
         bool ignora;
-    } casos[] = {{true, false}, {false, false}};
+        QString maquina = QStringLiteral("PC1");
+    } casos[] = {{true, false}, {false, false}, {false, false, coretest::kNombrePCLargo}};
     for (const auto& c : casos) {
+        legacy::App().machineName = c.maquina;
         Ejecuta(QStringLiteral("DELETE FROM AUX_ERR"));
         const int antes = CuentaAccesos();
         ui::ScriptedSession dlg;
@@ -80,7 +82,7 @@ TEST_F(Scripts, LoteQueFallaSeDeshaceYQuedaEnAuxErr)
         EXPECT_EQ(f[2], error.left(250));
         EXPECT_TRUE(f[3].startsWith(QStringLiteral("BEGIN TRANSACTION"))) << f[3].toStdString();
         EXPECT_TRUE(f[3].contains(QStringLiteral("TABLA_QUE_NO_EXISTE")));
-        EXPECT_EQ(f[4], QStringLiteral("PC1"));
+        EXPECT_EQ(f[4], c.maquina.left(50));
         EXPECT_EQ(f[5], QStringLiteral("OPERADOR"));
         EXPECT_NE(f[6], QStringLiteral("<null>"));
     }

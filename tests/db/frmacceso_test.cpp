@@ -16,8 +16,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +42,22 @@ protected:
     {
         QKeyEvent pulsada(QEvent::KeyPress, tecla, Qt::NoModifier);
         QApplication::sendEvent(w, &pulsada);
+    }
+    // Delivered as the window system does: a click focuses the box it falls in.
+    static void Entrega(QWidget* w, QEvent&& e)
+    {
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        QApplication::instance()->notify(w, &e);
+    }
+    static void Clic(QWidget* w, QPoint en)
+    {
+        for (const QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            Entrega(w, QMouseEvent(tipo, en, w->mapToGlobal(en), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    }
+    static void Escribe(QWidget* ventana, const QString& texto)
+    {
+        for (const QChar letra : texto)
+            Entrega(ventana->focusWidget(), QKeyEvent(QEvent::KeyPress, letra.unicode(), Qt::NoModifier, letra));
     }
 };
 
@@ -203,6 +221,50 @@ TEST_F(AccesoTest, AnEmptyBoxShowsItsHintSelectedAndPassesIt)
     EXPECT_EQ(ModGlobal::gUsuarioLogeado, QStringLiteral("Ingrese el usuario"));
     EXPECT_EQ(ModGlobal::gPassword, QStringLiteral("x"));
     EXPECT_EQ(QFileInfo(tmp_.file(QStringLiteral("BASES.TXT"))).size(), 0) << "nothing registered";
+}
+
+// The first key typed into a box showing its hint replaces the whole hint,
+// however the box got the focus (a click inside the hint or after it, Enter
+// in the box before); the window typed in, to <build>/frmacceso_tecleado.png.
+TEST_F(AccesoTest, TheFirstKeyReplacesTheHintHoweverTheBoxGotTheFocus)
+{
+    Registro("VENTAS / SRV1,VENTAS,VENTAS,,srv1\r\n");
+    frmAcceso& w = frmAcceso::Default();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    enum Foco { ClicEnMedio, ClicAlFinal, EnterAntes };
+    const struct {
+        QLineEdit* caja;
+        Foco foco;
+    } casos[] = {
+        {w.TxtUserId, ClicAlFinal},  // emptied by choosing the registered connection
+        {w.TxtUserId, ClicEnMedio},
+        {w.TxtServidor, ClicEnMedio},
+        {w.TxtDbName, ClicAlFinal},
+        {w.TxtDbName, EnterAntes},   // clicked into before, then reached by Enter
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caja->objectName().toStdString() + " " + std::to_string(c.foco));
+        Clic(w.lstBases->viewport(), w.lstBases->visualItemRect(w.lstBases->item(0)).center());
+        if (c.caja != w.TxtUserId)
+            c.caja->clear();
+        const QString sugerencia = frmAcceso::Sugerencia(c.caja->objectName());
+        const int ancho = QFontMetrics(c.caja->font()).horizontalAdvance(sugerencia);
+        Clic(c.caja, QPoint(c.foco == ClicEnMedio ? ancho / 2 : c.caja->width() - 4, c.caja->height() / 2));
+        if (c.foco == EnterAntes) {
+            Clic(w.TxtUserPassword, QPoint(4, 4));
+            Tecla(w.TxtUserPassword, Qt::Key_Return);
+        }
+        ASSERT_EQ(w.focusWidget(), c.caja);
+        EXPECT_EQ(c.caja->text(), sugerencia);
+        Escribe(&w, QStringLiteral("DEMO"));
+        EXPECT_EQ(c.caja->text(), QStringLiteral("DEMO"));
+    }
+    Clic(w.TxtUserId, QPoint(w.TxtUserId->width() / 3, 4));
+    Escribe(&w, QStringLiteral("DEMO"));
+    const QString foto = QDir(QStringLiteral(VORDANE_BINARY_DIR)).filePath(QStringLiteral("frmacceso_tecleado.png"));
+    EXPECT_TRUE(w.grab().save(foto));
+    testutil::ExpectWholeLabels(w);
 }
 
 TEST_F(AccesoTest, EnterMovesTheFocusAndPressesTheButton)

@@ -79,8 +79,11 @@ TEST_F(Anulacion, EveryPathLeavesExactlyTheRowsItShould)
         int registros;            // 0: refused with `rechazo`
         const QString* rechazo;
         const Voucher* voucher;   // whose rows go; none: no demo row may go
+        QString maquina = QStringLiteral("PC1");
     } casos[] = {
         {"annulled sales voucher", "FP", "1", "100", "A", "0", nullptr, 14, nullptr, &kFP100},
+        {"a host name longer than the rows' column", "FP", "1", "100", "A", "0", nullptr, 14, nullptr, &kFP100,
+         coretest::kNombrePCLargo},
         {"lower case, blanks, empty complement", "fp", " 01", "100 ", "A", "", nullptr, 14, nullptr, &kFP100},
         {"stock voucher, no check", "AJP", "1", "50", "X", "0", nullptr, 14, nullptr, &kAJP},
         {"header missing: its rows still go and count", "AJP", "1", "50", "X", "0",
@@ -110,6 +113,7 @@ TEST_F(Anulacion, EveryPathLeavesExactlyTheRowsItShould)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         Reinicia();
+        legacy::App().machineName = c.maquina;
         Carga();
         if (c.antes)
             Ejecuta(QString::fromLatin1(c.antes));
@@ -163,17 +167,17 @@ TEST_F(Anulacion, EveryPathLeavesExactlyTheRowsItShould)
         if (!c.voucher)
             continue;
         const QString escrito = QString::fromLatin1(c.tc).leftJustified(4);  // the type as typed, padded
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^PC: PC1 Usuario: ana  Fecha : \\S.* TC: %1 Sucursal:%2 Numero: %3 "
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^PC: %5 Usuario: ana  Fecha : \\S.* TC: %1 Sucursal:%2 Numero: %3 "
                                                       "Letra: %4 Complemento: 0$")
-                                           .arg(escrito, c.voucher->suc, c.voucher->nro, c.voucher->letra))
+                                           .arg(escrito, c.voucher->suc, c.voucher->nro, c.voucher->letra, c.maquina))
                         .match(log[0])
                         .hasMatch())
             << log[0].toStdString();
         EXPECT_EQ(Filas(QStringLiteral("SELECT Tipo_accion, TC, IdComplemento, Usuario, PC, SYSTEMUSER, Proceso, Cuenta "
                                        "FROM V_MV_CPTEACCIONES WHERE IdComprobante = '%1' ORDER BY ID")
                             .arg(c.voucher->id())),
-                  QStringList({QStringLiteral("E|%1|0|DEMO|PC1|vordane|vordane |").arg(escrito),
-                               QStringLiteral("B|%1|0|DEMO|PC1|Eliminado|vordane |").arg(escrito)}));
+                  QStringList({QStringLiteral("E|%1|0|DEMO|%2|vordane|vordane |").arg(escrito, c.maquina.left(50)),
+                               QStringLiteral("B|%1|0|DEMO|%2|Eliminado|vordane |").arg(escrito, c.maquina.left(50))}));
     }
 }
 
