@@ -98,8 +98,7 @@ TEST_F(Libros, SalesDrawFromABookOfTheirBranchAndLetterAndMoveIt)
                             "'%1' ORDER BY Talonario";
     const struct Caso {
         const char *nombre, *tc;
-        QList<QStringList> libros;  // letters, branch, `otros`
-        QList<QStringList> ventas;  // branch and letter asked, the id drawn ("": none, the box)
+        QList<QStringList> libros, ventas;  // letters, branch, `otros`; branch and letter asked, id ("": the box)
         QStringList ultimos;
     } casos[] = {
         {"a book moved to a new pad, its counter below the range", "RM", {{"X", "1", rm.arg(101).arg(200).arg(57)}},
