@@ -108,9 +108,8 @@ const struct LibroDelDia {
 } kLibrosDelDia[] = {{"FC", "A", 1, 1, 1, 500, 450}, {"FC", "B", 2, 1, 1, 1000, 20}, {"FC", "A", 3, 1, 501, 1000, 0},
                      {"FC", "A", 4, 2, 1, 100, 80},  {"RM", "X", 1, 1, 101, 200, 57}, {"RM", "A", 2, 1, 1, 999, 5},
                      {"RM", "B", 3, 1, 1, 999, 9}};
-// Its sales: type, branch and letter asked, and the branch and letter the
-// number must carry. Credit notes draw from the invoices' books; the user's
-// default branch is 0001, letter B.
+// Its sales: type, branch and letter asked, branch and letter given (credit
+// notes draw from the invoices' books; the user's default is 0001, B).
 const struct PedidoDelDia {
     const char *tc, *sucursal, *letra, *sucursalDada, *letraDada;
 } kPedidosDelDia[] = {
@@ -492,15 +491,13 @@ TEST_F(DosEstaciones, ADayOfSalesDrawsEachNumberOnceFromABookOfTheBranchAndLette
                 else if (linea.startsWith(u"sin numero "))
                     agotados << linea.mid(11).replace(QLatin1String("NC "), QLatin1String("FC "));
             }
-            const bool muerta = &p == &procesos.front();
-            EXPECT_EQ(p->exitStatus() == QProcess::CrashExit, muerta) << salida.toStdString();
-            EXPECT_TRUE(muerta || salida.contains(QStringLiteral("errores=0"))) << avisos.toStdString();
+            EXPECT_EQ(p->exitStatus() == QProcess::CrashExit, &p == &procesos.front()) << salida.toStdString();
+            EXPECT_TRUE(&p == &procesos.front() || salida.contains(QStringLiteral("errores=0"))) << avisos.toStdString();
             EXPECT_EQ(avisos.count(QStringLiteral("caja [")), salida.count(QStringLiteral("sin numero "))) << "(5)";
             EXPECT_EQ(avisos.count(QStringLiteral("ajeno ")), 0) << "(4) " << avisos.left(2000).toStdString();
         }
-        QStringList filas =
-            Filas(QStringLiteral("SELECT TC + '|' + IDCOMPROBANTE FROM V_MV_CPTE WHERE TC IN ('FC', 'NC', 'RM')"));
-        filas.sort();
+        const QStringList filas = Filas(
+            QStringLiteral("SELECT TC + '|' + IDCOMPROBANTE FROM V_MV_CPTE WHERE TC IN ('FC', 'NC', 'RM') ORDER BY 1"));
         grabados.sort();
         EXPECT_EQ(filas, grabados) << "(6)";
         EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM (SELECT IDCOMPROBANTE FROM V_MV_CPTE WHERE TC IN ('FC', 'NC', "
