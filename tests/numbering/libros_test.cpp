@@ -94,8 +94,8 @@ TEST_F(Libros, SalesDrawFromABookOfTheirBranchAndLetterAndMoveIt)
 {
     const QString rm = "X_SUC_DEFAULT = 1, X_NRO_DESDE = %1, X_NRO_HASTA = %2, X_ULTIMO_NRO = %3";
     const QString b = "B_SUC_DEFAULT = 1, B_NRO_DESDE = 1, B_NRO_HASTA = 1000, B_ULTIMO_NRO = 20";
-    const QString ultimos = "SELECT Talonario, A_ULTIMO_NRO, B_ULTIMO_NRO, X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = "
-                            "'%1' ORDER BY Talonario";
+    const QString contadores = "SELECT Talonario, A_ULTIMO_NRO, B_ULTIMO_NRO, X_ULTIMO_NRO FROM V_TA_CPTE WHERE "
+                               "CODIGO = '%1' ORDER BY Talonario";
     const struct Caso {
         const char *nombre, *tc;
         QList<QStringList> libros, ventas;  // letters, branch, `otros`; branch and letter asked, id ("": the box)
@@ -132,7 +132,7 @@ TEST_F(Libros, SalesDrawFromABookOfTheirBranchAndLetterAndMoveIt)
             if (!sql.trimmed().isEmpty())
                 Ejecuta(sql);
         }
-        EXPECT_EQ(Filas(ultimos.arg(c.tc)), c.ultimos);
+        EXPECT_EQ(Filas(contadores.arg(c.tc)), c.ultimos);
         dlg().verifyDone();
     }
 }
