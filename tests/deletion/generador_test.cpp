@@ -1,11 +1,10 @@
 // Vouchers made up by a seeded generator and written by the system's own
 // writers (the stock writer executing or collecting, on one deposit or per
 // line, with composites whose input is kept by lot or not; the cost-of-goods
-// seat on or off; the number book with or without a numbering alias, or
-// with the alias set in the middle of the day, so that a debit note numbered
-// in its own books may share its number with an invoice; one or two
-// complements), then annulled and deleted through the window in a random
-// order. Rules:
+// seat on or off; the number book with or without a numbering alias; one or
+// two complements), then annulled and deleted through the window in a random
+// order. The alias may be set mid-day, when a debit note numbered in its own
+// books may share its number with an invoice. Rules:
 // 1. after the last deletion every table is as before the writes, but the
 //    action rows and the number books' counters;
 // 2. each deletion removes exactly the rows the writers wrote for that
@@ -139,19 +138,19 @@ TEST_F(Generador, WrittenVouchersGoWithEverythingTheirWritersBookedAndNothingEls
 {
     const QString venta = QStringLiteral("Para eliminar fisicamente este comprobante, primero debe darlo de baja");
     const QString compra = QStringLiteral("Este comprobante y todos los de compras deben ser anulados");
+    const QString fc = QStringLiteral("FC"), nd = QStringLiteral("ND");
     int borrados = 0, rechazados = 0, vacios = 0;
     // What the rounds came to: seats, control rows under the alias, inputs
-    // taken from lots, numbers of two complements, a debit note's own
-    // control row beside an invoice's of the same number.
-    int asientosCmv = 0, controlesAlias = 0, conLote = 0, dosComplementos = 0, compartidos = 0;
+    // taken from lots, numbers of two complements.
+    int asientosCmv = 0, controlesAlias = 0, conLote = 0, dosComplementos = 0;
+    int compartidos = 0;  // control rows of an invoice and a debit note of one number
     for (int ronda = 0; ronda < 8; ++ronda) {
         SCOPED_TRACE(ronda);
         Reinicia();
-        const bool asientos = Moneda(60), lotes = Moneda(60);
-        const bool alDia = Moneda(50);  // the numbering alias as the day begins
-        bool alias = alDia;
+        const bool asientos = Moneda(60), lotes = Moneda(60), alDia = Moneda(50);
+        bool alias = alDia;  // the numbering alias, as the day begins
         Escritores(asientos);
-        Cfg("NUM_ND", alias ? QStringLiteral("FC") : QString());
+        Cfg("NUM_ND", alias ? fc : QString());
         if (lotes) {
             Existencia("I1", "1", "M1", 3);
             Existencia("I1", "1", "M2", 40);
@@ -178,37 +177,30 @@ TEST_F(Generador, WrittenVouchersGoWithEverythingTheirWritersBookedAndNothingEls
         };
         QList<Comprobante> comprobantes;
         QSet<QString> usados;
-        // Numbers of invoices and of debit notes numbered in their own books:
-        // now and then a voucher of the other type takes one too.
+        // By type, the numbers an invoice or a debit note numbered in its own
+        // books may take now and then: the other type's.
         QMap<QString, QStringList> libres;
         const int vouchers = Entre(3, 5), cambio = Entre(1, vouchers - 1);
         for (int i = 0; i < vouchers; ++i) {
-            if (i == cambio && !alias) {  // the books shared from mid-day on
-                Cfg("NUM_ND", QStringLiteral("FC"));
-                alias = true;
-            }
+            if (i == cambio && !std::exchange(alias, true))  // the books shared from mid-day on
+                Cfg("NUM_ND", fc);
             Comprobante c;
             c.tc = De<QString>({"FC", "FC", "NC", "ND", "ND", "FP", "RM", "AJP"});
-            if (Moneda(40) && !libres[QStringLiteral("ND")].isEmpty())
-                c.tc = QStringLiteral("FC");
-            else if (Moneda(40) && !alias && !libres[QStringLiteral("FC")].isEmpty())
-                c.tc = QStringLiteral("ND");
-            const bool stock = c.tc == QLatin1String("AJP");
-            const bool propios = c.tc == QLatin1String("FC") || (c.tc == QLatin1String("ND") && !alias);
-            const QString otro = c.tc == QLatin1String("FC") ? QStringLiteral("ND") : QStringLiteral("FC");
-            const bool comparte = propios && !libres[otro].isEmpty();
-            if (comparte)
-                c.id = libres[otro].takeFirst();
-            else {
-                do
-                    c.id = QStringLiteral("0001%1%2")
-                               .arg(Entre(3000, 3999), 8, 10, QLatin1Char('0'))
-                               .arg(stock ? QStringLiteral("X") : De<QString>({"A", "B"}));
-                while (usados.contains(c.id.left(12)));
-                usados.insert(c.id.left(12));
-                if (propios)
-                    libres[c.tc] << c.id;
-            }
+            if (Moneda(40) && !libres[fc].isEmpty())
+                c.tc = fc;
+            else if (Moneda(40) && !alias && !libres[nd].isEmpty())
+                c.tc = nd;
+            const bool stock = c.tc == QLatin1String("AJP"), propios = c.tc == fc || (c.tc == nd && !alias);
+            const bool comparte = propios && !libres[c.tc].isEmpty();
+            do
+                c.id = comparte ? libres[c.tc].takeFirst()
+                                : QStringLiteral("0001%1%2")
+                                      .arg(Entre(3000, 3999), 8, 10, QLatin1Char('0'))
+                                      .arg(stock ? QStringLiteral("X") : De<QString>({"A", "B"}));
+            while (!comparte && usados.contains(c.id.left(12)));
+            usados.insert(c.id.left(12));
+            if (propios && !comparte)
+                libres[c.tc == fc ? nd : fc] << c.id;
             c.complementos = Moneda(35) ? QList<int>{0, 1} : QList<int>{0};
             const bool numera = !stock && c.tc != QLatin1String("FP") && c.tc != QLatin1String("RM") && Moneda(70);
             for (int k : c.complementos) {
@@ -299,8 +291,8 @@ TEST_F(Generador, WrittenVouchersGoWithEverythingTheirWritersBookedAndNothingEls
             ++borrados;
         }
 
-        // 1, 4, with the setting as the day began.
-        Cfg("NUM_ND", alDia ? QStringLiteral("FC") : QString());
+        // 1, 4.
+        Cfg("NUM_ND", alDia ? fc : QString());  // the setting as the day began
         EXPECT_EQ(Resta(Fotografia(), inicial), Foto());
         EXPECT_EQ(Resta(inicial, Fotografia()), Foto());
         EXPECT_EQ(Saldos(), saldos);

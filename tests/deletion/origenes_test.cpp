@@ -117,10 +117,8 @@ TEST_F(Origenes, TheRowsBookedBecauseOfTheVoucherGoWithIt)
          },
          "ND", "000100002009A", 3, {"ND  |0001|00002009|A"}, {},
          "SELECT TC, SUCURSAL, NUMERO, LETRA FROM V_MV_CTROL_CPTE WHERE NUMERO = '00002009'"},
-        // ND 730 numbered in its own books (row 'ND  ') before the books
-        // were shared, FC 730 in the invoices' (row 'FC  '), then NUM_ND =
-        // FC: header, line, stock row, the ND's own control row, 'E'; the
-        // invoice's row stays.
+        // ND 730 in its own books before NUM_ND = FC, FC 730 in the invoices':
+        // header, line, stock row, the ND's control row, 'E'; the FC's stays.
         {"control row written before the books were shared", false,
          [](Origenes& o, bool colecta) {
              o.Lineas({});

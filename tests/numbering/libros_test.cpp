@@ -92,19 +92,13 @@ TEST_F(Libros, HandWorkedBooks)
 // (book, A, B, X). Books of letter A of 1 to 1000 from 10 but for `otros`.
 TEST_F(Libros, SalesDrawFromABookOfTheirBranchAndLetterAndMoveIt)
 {
-    struct Fila {
-        const char *letras, *suc;
-        QString otros = {};
-    };
-    struct Venta {
-        const char *suc, *letra, *id;  // id "": no number, the box
-    };
     const QString rm = "X_SUC_DEFAULT = 1, X_NRO_DESDE = %1, X_NRO_HASTA = %2, X_ULTIMO_NRO = %3";
     const QString b = "B_SUC_DEFAULT = 1, B_NRO_DESDE = 1, B_NRO_HASTA = 1000, B_ULTIMO_NRO = 20";
+    const QString contadores = "SELECT Talonario, A_ULTIMO_NRO, B_ULTIMO_NRO, X_ULTIMO_NRO FROM V_TA_CPTE WHERE "
+                               "CODIGO = '%1' ORDER BY Talonario";
     const struct Caso {
         const char *nombre, *tc;
-        QList<Fila> libros;
-        QList<Venta> ventas;
+        QList<QStringList> libros, ventas;  // letters, branch, `otros`; branch and letter asked, id ("": the box)
         QStringList ultimos;
     } casos[] = {
         {"a book moved to a new pad, its counter below the range", "RM", {{"X", "1", rm.arg(101).arg(200).arg(57)}},
@@ -124,24 +118,21 @@ TEST_F(Libros, SalesDrawFromABookOfTheirBranchAndLetterAndMoveIt)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         for (int i = 0; i < c.libros.size(); ++i)
-            Libro(c.tc, i + 1, c.libros[i].letras, c.libros[i].suc, "1", "1000", "10", c.libros[i].otros, i > 0);
-        for (const Venta& v : c.ventas) {
-            QString suc = v.suc, num, letra = v.letra, sql;
+            Libro(c.tc, i + 1, c.libros[i][0], c.libros[i][1], "1", "1000", "10", c.libros[i].value(2), i > 0);
+        for (const QStringList& v : c.ventas) {
+            QString suc = v[0], num, letra = v[1], sql;
             bool modifica = false;
-            if (!*v.id)
+            if (v[2].isEmpty())
                 dlg().expectMsgBox(Aviso(c.tc));
             Stock::Obtener_Nro_Comprobante(c.tc, suc, num, letra, modifica, true, {}, {}, false);
-            EXPECT_EQ(num.isEmpty() ? suc + num : suc + num + letra, QString::fromLatin1(v.id));
+            EXPECT_EQ(num.isEmpty() ? suc : suc + num + letra, v[2]);
             if (!num.isEmpty())
                 ast::ActualizaNumeracionComprobante(c.tc, "VENTAS", suc, QStringLiteral(" %1").arg(num.toLong() + 1),
                                                     letra, true, sql);
             if (!sql.trimmed().isEmpty())
                 Ejecuta(sql);
         }
-        EXPECT_EQ(Filas(QStringLiteral("SELECT Talonario, A_ULTIMO_NRO, B_ULTIMO_NRO, X_ULTIMO_NRO FROM V_TA_CPTE WHERE "
-                                       "CODIGO = '%1' ORDER BY Talonario")
-                            .arg(c.tc)),
-                  c.ultimos);
+        EXPECT_EQ(Filas(contadores.arg(c.tc)), c.ultimos);
         dlg().verifyDone();
     }
 }

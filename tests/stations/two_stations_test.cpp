@@ -12,12 +12,10 @@
 // the stock writer and rolls one in four back as a refused save; it adds
 // "grabados=G rechazados=R" to its line.
 //   test_stations --ventas <folder> <sales> <seed> <last>
-// makes a day of sales of seeded kinds instead (kPedidosDelDia), each drawn
-// and saved in one transaction; it prints "grabado <type> <id>" per sale,
-// "sin numero <type> <branch> <letter>" when no book gave one, and on its
-// error output "ajeno <type> <id>" for a number of another branch or letter
-// than asked. From sale <last> on it is killed between drawing a number and
-// saving, after printing "dibujado <type> <id>".
+// makes a day of seeded sales instead (see Vende): it prints "grabado <type>
+// <id>" or "sin numero <type> <branch> <letter>" per sale, and "ajeno <type>
+// <id>" on its error output for a number of another branch or letter than
+// asked; from sale <last> on it dies after "dibujado <type> <id>".
 //
 // A station under faults meets other stations, each a process:
 //   test_stations --lector <folder> <ms>
@@ -102,32 +100,26 @@ public:
     int cajas = 0;
 };
 
-// The number books of the day of sales, one letter each: type, book,
-// letter, branch, range and stored next number.
-struct LibroDelDia {
-    const char *tc;
-    int talonario;
-    const char *letra;
-    int sucursal, desde, hasta, ultimo;
-};
-const LibroDelDia kLibrosDelDia[] = {
-    {"FC", 1, "A", 1, 1, 500, 450},  {"FC", 2, "B", 1, 1, 1000, 20}, {"FC", 3, "A", 1, 501, 1000, 0},
-    {"FC", 4, "A", 2, 1, 100, 80},   {"RM", 1, "X", 1, 101, 200, 57}, {"RM", 2, "A", 1, 1, 999, 5},
-    {"RM", 3, "B", 1, 1, 999, 9}};
-// Its sales: type, branch and letter asked, and the branch and letter the
-// number must carry. Credit notes draw from the invoices' books; the user's
-// default branch is 0001, letter B.
-struct PedidoDelDia {
+// The number books of the day of sales, one letter each: type, letter, book,
+// branch, range and stored next number.
+const struct LibroDelDia {
+    const char *tc, *letra;
+    int talonario, sucursal, desde, hasta, ultimo;
+} kLibrosDelDia[] = {{"FC", "A", 1, 1, 1, 500, 450}, {"FC", "B", 2, 1, 1, 1000, 20}, {"FC", "A", 3, 1, 501, 1000, 0},
+                     {"FC", "A", 4, 2, 1, 100, 80},  {"RM", "X", 1, 1, 101, 200, 57}, {"RM", "A", 2, 1, 1, 999, 5},
+                     {"RM", "B", 3, 1, 1, 999, 9}};
+// Its sales: type, branch and letter asked, branch and letter given (credit
+// notes draw from the invoices' books; the user's default is 0001, B).
+const struct PedidoDelDia {
     const char *tc, *sucursal, *letra, *sucursalDada, *letraDada;
-};
-const PedidoDelDia kPedidosDelDia[] = {
+} kPedidosDelDia[] = {
     {"FC", "0001", "*A", "0001", "A"}, {"NC", "0001", "*A", "0001", "A"}, {"FC", "0001", "B", "0001", "B"},
     {"FC", "", "", "0001", "B"},       {"FC", "0002", "*A", "0002", "A"}, {"RM", "", "X", "0001", "X"},
     {"RM", "", "A", "0001", "A"},      {"RM", "", "B", "0001", "B"}};
 
-// One sale inside the station's transaction: the number drawn, the
-// voucher row, the book moved on. False when no book gave a number; killed
-// before it returns when `muere`.
+// One sale ending the station's transaction: number, voucher row and book
+// moved on, committed, or rolled back and false when no book gave a number;
+// killed between drawing and saving when `muere`.
 bool Vende(DB_Dll& db, const PedidoDelDia& p, bool muere) {
     const QString tc = QString::fromLatin1(p.tc);
     QString sucursal = QString::fromLatin1(p.sucursal), numero, letra = QString::fromLatin1(p.letra), sql;
@@ -135,6 +127,7 @@ bool Vende(DB_Dll& db, const PedidoDelDia& p, bool muere) {
     Stock::Obtener_Nro_Comprobante(tc, sucursal, numero, letra, modifica, true, QString(), ModGlobal::gUNegocio, false);
     if (numero.isEmpty()) {
         std::printf("sin numero %s %s %s\n", p.tc, p.sucursalDada, p.letraDada);
+        db.gCnn->RollbackTrans();
         return false;
     }
     const QString id = sucursal + numero + letra;
@@ -147,6 +140,7 @@ bool Vende(DB_Dll& db, const PedidoDelDia& p, bool muere) {
     if (!sql.trimmed().isEmpty()) db.gCnn->Execute(sql);
     std::printf("%s %s %s\n", muere ? "dibujado" : "grabado", p.tc, qPrintable(id));
     if (muere) std::raise(SIGKILL);
+    db.gCnn->CommitTrans();
     return true;
 }
 
@@ -191,12 +185,7 @@ int Estacion(const QString& carpeta, int vueltas, int semilla = 0, int ultima = 
         try {
             db.gCnn->BeginTrans();
             if (ultima > -2) {
-                if (!Vende(db, kPedidosDelDia[azar() % std::size(kPedidosDelDia)], ultima >= 0 && i >= ultima)) {
-                    db.gCnn->RollbackTrans();
-                    continue;
-                }
-                db.gCnn->CommitTrans();
-                ++grabados;
+                grabados += Vende(db, kPedidosDelDia[azar() % std::size(kPedidosDelDia)], ultima >= 0 && i >= ultima);
                 continue;
             }
             QString sucursal, letra;
@@ -457,37 +446,34 @@ TEST_F(DosEstaciones, SeatNumbersRunOnWithoutGapsAfterRefusedSaves) {
 }
 
 // A day of sales at two to five stations, the first of each round killed
-// between drawing a number and saving. (1) No number twice for one
-// numbering type, branch and letter; (2) every number inside the range of a
-// book of its branch and letter; (3) each book's numbers run from its first
-// proposal to just below its counter; (4) a number carries the branch and
-// letter asked; (5) no number, and then its box and no other, only when
-// every book of that branch and letter is used up; (6) the killed sale
-// leaves no row and no book moved.
+// between drawing a number and saving. (1) No number twice for a numbering
+// type, branch and letter; (2) each inside the range of a book of its branch
+// and letter; (3) a book's numbers run from its first proposal to just below
+// its counter; (4) a number carries the branch and letter asked; (5) no
+// number, and then its box and no other, only when every book of that branch
+// and letter is used up; (6) the killed sale leaves no row and no book moved.
 TEST_F(DosEstaciones, ADayOfSalesDrawsEachNumberOnceFromABookOfTheBranchAndLetterAsked) {
     {
         DB_Dll& db = testdb::openMain(QStringLiteral("DEMO"));
-        const auto ejecuta = [&](const QString& sql) { db.gCnn->Execute(sql); };
         for (const char* sql : {"DELETE FROM V_TA_CPTE WHERE CODIGO IN ('FC', 'NC', 'RM')",
                                 "DELETE FROM V_MV_CPTE WHERE TC IN ('FC', 'NC', 'RM')",
                                 "DELETE FROM MV_ASIENTOS WHERE TC IN ('FC', 'NC', 'RM')",
                                 "DELETE FROM TA_CONFIGURACION WHERE Clave IN ('NUM_FC', 'NUM_NC', 'NUM_RM')",
                                 "INSERT INTO TA_CONFIGURACION (Clave, Grupo, Valor) VALUES ('NUM_NC', 'DATOS', 'FC')",
                                 "UPDATE TA_USUARIOS SET sucot = '0001', letot = 'B' WHERE NOMBRE = 'DEMO'"})
-            ejecuta(QString::fromLatin1(sql));
+            db.gCnn->Execute(QString::fromLatin1(sql));
         for (const LibroDelDia& l : kLibrosDelDia)
-            ejecuta(QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, Talonario, Letras, Sistema, Externo, %1_SUC_DEFAULT, "
-                                   "%1_NRO_DESDE, %1_NRO_HASTA, %1_ULTIMO_NRO) VALUES ('%2', %3, '%1', 'Ventas', 'NO', "
-                                   "%4, %5, %6, %7)")
-                        .arg(QLatin1String(l.letra), kapores2::Funciones::RellenaCodigo(QLatin1String(l.tc), 4))
-                        .arg(l.talonario)
-                        .arg(l.sucursal)
-                        .arg(l.desde)
-                        .arg(l.hasta)
-                        .arg(l.ultimo));
-        ejecuta(QStringLiteral("UPDATE V_TA_CPTE SET A_SUC_DEFAULT = COALESCE(A_SUC_DEFAULT, B_SUC_DEFAULT, X_SUC_DEFAULT)"));
+            db.gCnn->Execute(
+                QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, Talonario, Letras, Sistema, Externo, %1_SUC_DEFAULT, "
+                               "%1_NRO_DESDE, %1_NRO_HASTA, %1_ULTIMO_NRO) VALUES ('%2', %3, '%1', 'Ventas', 'NO', %4, %5, "
+                               "%6, %7)")
+                    .arg(QLatin1String(l.letra), kapores2::Funciones::RellenaCodigo(QLatin1String(l.tc), 4))
+                    .arg(l.talonario).arg(l.sucursal).arg(l.desde).arg(l.hasta).arg(l.ultimo));
+        db.gCnn->Execute(
+            QStringLiteral("UPDATE V_TA_CPTE SET A_SUC_DEFAULT = COALESCE(A_SUC_DEFAULT, B_SUC_DEFAULT, X_SUC_DEFAULT)"));
         ModGlobal::ResetDatabaseObjects();
     }
+    const auto cifras = [](long n, int ancho) { return QStringLiteral("%1").arg(n, ancho, 10, QLatin1Char('0')); };
     QStringList grabados, agotados;  // "<type>|<id>"; "<type> <branch> <letter>"
     for (int estaciones = 2; estaciones <= 5; ++estaciones) {
         SCOPED_TRACE(estaciones);
@@ -499,52 +485,48 @@ TEST_F(DosEstaciones, ADayOfSalesDrawsEachNumberOnceFromABookOfTheBranchAndLette
             ASSERT_TRUE(p->waitForFinished(600000));
             const QString salida = QString::fromLocal8Bit(p->readAllStandardOutput());
             const QString avisos = QString::fromLocal8Bit(p->readAllStandardError());
-            for (QString linea : salida.split(u'\n', Qt::SkipEmptyParts)) {
-                if (linea.startsWith(QStringLiteral("grabado ")))
+            for (QString linea : salida.split(u'\n')) {
+                if (linea.startsWith(u"grabado "))
                     grabados << linea.mid(8, 2).leftJustified(4) + u'|' + linea.mid(11);
-                if (linea.startsWith(QStringLiteral("sin numero ")))
-                    agotados << linea.mid(11).replace(QStringLiteral("NC "), QStringLiteral("FC "));
+                else if (linea.startsWith(u"sin numero "))
+                    agotados << linea.mid(11).replace(QLatin1String("NC "), QLatin1String("FC "));
             }
             EXPECT_EQ(p->exitStatus() == QProcess::CrashExit, &p == &procesos.front()) << salida.toStdString();
             EXPECT_TRUE(&p == &procesos.front() || salida.contains(QStringLiteral("errores=0"))) << avisos.toStdString();
             EXPECT_EQ(avisos.count(QStringLiteral("caja [")), salida.count(QStringLiteral("sin numero "))) << "(5)";
             EXPECT_EQ(avisos.count(QStringLiteral("ajeno ")), 0) << "(4) " << avisos.left(2000).toStdString();
         }
-        QStringList filas = Filas(QStringLiteral("SELECT TC + '|' + IDCOMPROBANTE FROM V_MV_CPTE WHERE TC IN ('FC', 'NC', 'RM')"));
-        filas.sort();
+        const QStringList filas = Filas(
+            QStringLiteral("SELECT TC + '|' + IDCOMPROBANTE FROM V_MV_CPTE WHERE TC IN ('FC', 'NC', 'RM') ORDER BY 1"));
         grabados.sort();
         EXPECT_EQ(filas, grabados) << "(6)";
         EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM (SELECT IDCOMPROBANTE FROM V_MV_CPTE WHERE TC IN ('FC', 'NC', "
                                        "'RM') GROUP BY CASE WHEN TC = 'RM' THEN 1 END, IDCOMPROBANTE HAVING COUNT(*) > 1) d")),
-                  QStringList{QStringLiteral("0")})
-            << "(1)";
+                  QStringList{"0"}) << "(1)";
         int enLibros = 0;
         for (const LibroDelDia& l : kLibrosDelDia) {
-            const auto n8 = [](long n) { return QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')); };
-            const QString suc = QStringLiteral("%1").arg(l.sucursal, 4, 10, QLatin1Char('0')), letra = QLatin1String(l.letra);
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(l.tc).arg(l.talonario).toStdString());
+            const QString tc = QLatin1String(l.tc), suc = cifras(l.sucursal, 4), letra = QLatin1String(l.letra);
             const QStringList dados = Filas(
                 QStringLiteral("SELECT CAST(COUNT(*) AS VARCHAR(9)) + ' ' + ISNULL(MIN(SUBSTRING(IDCOMPROBANTE, 5, 8)) + "
                                "'-' + MAX(SUBSTRING(IDCOMPROBANTE, 5, 8)), '') + ' ' + (SELECT CAST(%1_ULTIMO_NRO AS "
                                "VARCHAR(9)) FROM V_TA_CPTE WHERE CODIGO = '%2' AND Talonario = %3) FROM V_MV_CPTE WHERE "
                                "TC IN ('%2', '%4') AND IDCOMPROBANTE BETWEEN '%5%6%1' AND '%5%7%1' AND "
                                "SUBSTRING(IDCOMPROBANTE, 13, 1) = '%1'")
-                    .arg(letra, QLatin1String(l.tc))
-                    .arg(l.talonario)
-                    .arg(QLatin1String(l.tc) == u"FC" ? "NC" : "RM", suc, n8(l.desde), n8(l.hasta))).value(0).split(u' ');
+                    .arg(letra, tc).arg(l.talonario)
+                    .arg(tc == u"FC" ? "NC" : "RM", suc, cifras(l.desde, 8), cifras(l.hasta, 8))).value(0).split(u' ');
             const long n = dados.value(0).toLong(), primero = n ? std::max({l.ultimo, l.desde, 1}) : l.ultimo;
-            EXPECT_EQ(dados, QStringList({QString::number(n), n ? n8(primero) + u'-' + n8(primero + n - 1) : QString(),
-                                          QString::number(primero + n)}))
-                << "(3) " << l.tc << " " << l.talonario;
-            EXPECT_TRUE(!agotados.contains(QLatin1String(l.tc) + u' ' + suc + u' ' + letra) || l.hasta < primero + n)
-                << "(5) " << l.tc << " " << l.talonario;
+            EXPECT_EQ(dados, QStringList({QString::number(n),
+                                          n ? cifras(primero, 8) + u'-' + cifras(primero + n - 1, 8) : QString(),
+                                          QString::number(primero + n)})) << "(3)";
+            EXPECT_TRUE(!agotados.contains(tc + u' ' + suc + u' ' + letra) || l.hasta < primero + n) << "(5)";
             enLibros += int(n);
         }
         EXPECT_EQ(enLibros, filas.size()) << "(2)";
         if (HasFailure())
             break;
     }
-    std::printf("ventas=%lld sin numero=%lld\n", static_cast<long long>(grabados.size()),
-                static_cast<long long>(agotados.size()));
+    std::printf("ventas=%d sin numero=%d\n", int(grabados.size()), int(agotados.size()));
     EXPECT_GT(agotados.size(), 0);
 }
 
