@@ -234,8 +234,7 @@ Comprobante Genera(Azar& a, Azar& ventana)
         clase(a, l, salida || (c.tc == "OP" && !l.entra), transferencia);
         // Half the entering lines of lots or serials come as the entry window hands them back, drawn apart.
         const bool serie = QLatin1String(nombre).contains(QLatin1String("serials"));
-        if (!salida && !transferencia && (c.tc != "OP" || l.entra) && (serie || QLatin1String(nombre) == "lots") &&
-            ventana.Moneda(50))
+        if (!salida && !transferencia && (c.tc != "OP" || l.entra) && (serie || QLatin1String(nombre) == "lots") && ventana.Moneda(50))
             DeLaVentana(ventana, l, serie);
         c.lineas.append(l);
     }
