@@ -720,8 +720,7 @@ TEST_F(StockTest, EachRowOfALineMovesItsOwnItemFromItsOwnLine)
           {{0, "A1"}, {5, "UN"}, {8, "1"}}},
          "IdDeposito, RTRIM(NroLote), Cantidad",
          {"   1|R1|-2", "   1|R2|-3", "   1|<null>|-1", "   9|R1|2", "   9|R2|3", "   9|<null>|1"}, deUnoANueve},
-        // As the entry window hands them back: a lot per unit, nothing beside
-        // them; "-" marks a unit left blank.
+        // As the entry window hands them back: a lot per unit, no quantities; "-" a unit left blank.
         {"reception of one lot per unit", "IRX", porUnidad("|L7|L7|L7|"), lotes, {"L7|<null>|3"}},
         {"reception of two lots per unit", "IRX", porUnidad("|L7|L8|L8|"), lotes, {"L7|<null>|1", "L8|<null>|2"}},
         {"reception of units left without lot", "IRX", porUnidad("|-|-|-|"), lotes, {"<null>|<null>|3"}},
