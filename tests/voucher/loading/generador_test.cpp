@@ -245,9 +245,9 @@ protected:
         }
     }
 
-    // Rule 7: the voucher loaded is the one chosen in the picker, whatever
-    // its list: of one number's two complements, told apart by their names,
-    // the clerk picks k; the load of the answer shows that one's line.
+    // Rule 7: the voucher loaded is the one chosen in the picker, on every
+    // list of the sales vouchers: of one number's two complements, told apart
+    // by their names, the clerk picks k; the load of the answer shows its line.
     void Elegido(const QString& lista, int n, int k)
     {
         const QString tc = vlookup::NormalizaModo(lista).TC;
@@ -323,8 +323,6 @@ TEST_F(Generador, LoadsKeepQuantitiesAndAmounts)
         if (n > 0)
             Encima(previo, c, 2 + n % 5);
         previo = c;
-        // Every kind of list the picker shows of the sales vouchers, each
-        // picking either complement in turn.
         static const char* listas[] = {"RM", "RM/PENDIENTES", "NC", "NP", "NP/PENDIENTES", "FC", "FC/ANTICIPOS",
                                        "OT", "OT/PENDIENTES", "PR", "PR/PENDIENTES", "FP/PENDIENTES", "ND", "TK"};
         Elegido(QString::fromLatin1(listas[n % 14]), n, n / 14 % 2);

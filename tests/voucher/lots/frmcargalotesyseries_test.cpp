@@ -318,7 +318,7 @@ TEST_F(SeriesYLotes, APickTakesOnlyWhatItsDepositHasFree)
         QList<QStringList> otras;
         double cantidad;
         QString lotes, cantidades, aviso;
-        QStringList anteriores = {};  // the line's earlier lots and quantities
+        QStringList antes = {};  // the line's earlier lots and quantities
         std::function<void(FrmCargaLotesySeries&)> mano = {};
     };
     const QString sinLote = Y + "|";
@@ -375,9 +375,8 @@ TEST_F(SeriesYLotes, APickTakesOnlyWhatItsDepositHasFree)
         Articulos grilla(c.otras);
         double cantidad = c.cantidad;
         QString deposito = c.deposito, lotes, cantidades;
-        ClsCmnCptes().PideSerieLote_Salidas(&grilla.grilla, c.articulo, "", cantidad, c.anteriores.value(0),
-                                            c.anteriores.value(1), lotes, cantidades, c.lote,
-                                            c.serie, false, &deposito, bool(c.mano));
+        ClsCmnCptes().PideSerieLote_Salidas(&grilla.grilla, c.articulo, "", cantidad, c.antes.value(0), c.antes.value(1),
+                                            lotes, cantidades, c.lote, c.serie, false, &deposito, bool(c.mano));
         EXPECT_EQ(lotes, c.lotes);
         EXPECT_EQ(cantidades, c.cantidades);
         EXPECT_EQ(cantidad, c.cantidad);

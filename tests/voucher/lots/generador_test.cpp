@@ -129,7 +129,7 @@ TEST_F(GeneradorPicks, APickAddsUpTakesOnlyWhatIsFreeAndComesBackTheSame)
         // Shown and typed: a key that types nothing changes no cell; a figure left in the edit box is taken by
         // whichever key ends the typing (Enter, Tab and the button, F2, the button).
         const int muda = std::array{Qt::Key_Delete, Qt::Key_F5, Qt::Key_Left, Qt::Key_Home}[entre(0, 3)];
-        const int fin = entre(0, 3);
+        const int fin = std::array{Qt::Key_Return, Qt::Key_Tab, Qt::Key_F2, Qt::Key_unknown}[entre(0, 3)];
         QString esperado;
         anota.onModal("FrmCargaLotesySeries", [&](QWidget* w) {
             auto& f = *static_cast<lots::FrmCargaLotesySeries*>(w);
@@ -143,12 +143,9 @@ TEST_F(GeneradorPicks, APickAddsUpTakesOnlyWhatIsFreeAndComesBackTheSame)
                 fallas << caso + QStringLiteral(": key %1 changed the cells ").arg(muda) + Columna(f, 3).join(",");
             const double libre = fila + 1 == m.Rows() ? 0 : Lee(m.TextMatrix(fila, 2));
             celdas[fila - 1] = QString::number(entre(0, std::max(0, int(libre))));
-            m.setRow(fila);
-            m.setCol(3);
-            Tecla(&m, ClaveDe(celdas[fila - 1][0]), celdas[fila - 1]);
+            Escribe(f, fila, 3, celdas[fila - 1], fin);
             esperado = "|" + celdas.join("|") + "|";
-            Tecla(f.TxtEdit, std::array{Qt::Key_Return, Qt::Key_Tab, Qt::Key_F2, Qt::Key_unknown}[fin], fin ? "" : "\r");
-            if (fin != 2)
+            if (fin != Qt::Key_F2)
                 f.CmdAceptar->click();
         });
         ClsCmnCptes().PideSerieLote_Salidas(&otra.grilla, articulo, "", cantidad, lotes, cants, otrosLotes, otrasCants,

@@ -126,9 +126,8 @@ void ListaDeSeries(Azar& a, Linea& l, bool salida, bool transferencia, bool conL
     l.celdas[25] = otro;
 }
 
-// An entering line as the entry window hands it back: one row per unit, a
-// lot each in column 24 and nothing beside them, or a serial each in column
-// 25; a unit in ten left blank ("-").
+// An entering line as the entry window hands it back: one row per unit, a lot
+// each in column 24, a serial each in 25; a unit in ten left blank ("-").
 void DeLaVentana(Azar& a, Linea& l, bool serie)
 {
     l.celdas[24] = l.celdas[25] = "|";
@@ -235,8 +234,7 @@ Comprobante Genera(Azar& a, Azar& ventana)
         clase(a, l, salida || (c.tc == "OP" && !l.entra), transferencia);
         // Half the entering lines of lots or serials come as the entry window hands them back, drawn apart.
         const bool serie = QLatin1String(nombre).contains(QLatin1String("serials"));
-        if (!salida && !transferencia && (c.tc != "OP" || l.entra) && (serie || QLatin1String(nombre) == "lots") &&
-            ventana.Moneda(50))
+        if (!salida && !transferencia && (c.tc != "OP" || l.entra) && (serie || QLatin1String(nombre) == "lots") && ventana.Moneda(50))
             DeLaVentana(ventana, l, serie);
         c.lineas.append(l);
     }

@@ -627,6 +627,7 @@ TEST_F(StockTest, EachRowOfALineMovesItsOwnItemFromItsOwnLine)
     };
     Tipo("RMC", "E", "Compras");
     const char* lotes = "RTRIM(NroLote), NroSerie, Cantidad";
+    const auto porUnidad = [](const char* l) { return QList<Celdas>{{{0, "A1"}, {5, "UN"}, {8, "3"}, {23, "-1"}, {24, l}}}; };
     const auto existencias = [this](const char* articulo, const char* deposito,
                                     std::initializer_list<std::pair<const char*, const char*>> filas) {
         for (const auto& [lote, cantidad] : filas)
@@ -719,14 +720,10 @@ TEST_F(StockTest, EachRowOfALineMovesItsOwnItemFromItsOwnLine)
           {{0, "A1"}, {5, "UN"}, {8, "1"}}},
          "IdDeposito, RTRIM(NroLote), Cantidad",
          {"   1|R1|-2", "   1|R2|-3", "   1|<null>|-1", "   9|R1|2", "   9|R2|3", "   9|<null>|1"}, deUnoANueve},
-        // As the entry window hands them back: a lot per unit, nothing beside
-        // them; "-" marks a unit left blank.
-        {"reception of one lot per unit", "IRX",
-         {{{0, "A1"}, {5, "UN"}, {8, "3"}, {23, "-1"}, {24, "|L7|L7|L7|"}}}, lotes, {"L7|<null>|3"}},
-        {"reception of two lots per unit", "IRX",
-         {{{0, "A1"}, {5, "UN"}, {8, "3"}, {23, "-1"}, {24, "|L7|L8|L8|"}}}, lotes, {"L7|<null>|1", "L8|<null>|2"}},
-        {"reception of units left without lot", "IRX",
-         {{{0, "A1"}, {5, "UN"}, {8, "3"}, {23, "-1"}, {24, "|-|-|-|"}}}, lotes, {"<null>|<null>|3"}},
+        // As the entry window hands them back: a lot per unit, no quantities; "-" a unit left blank.
+        {"reception of one lot per unit", "IRX", porUnidad("|L7|L7|L7|"), lotes, {"L7|<null>|3"}},
+        {"reception of two lots per unit", "IRX", porUnidad("|L7|L8|L8|"), lotes, {"L7|<null>|1", "L8|<null>|2"}},
+        {"reception of units left without lot", "IRX", porUnidad("|-|-|-|"), lotes, {"<null>|<null>|3"}},
         {"reception of a unit left without serial", "IRX",
          {{{0, "A1"}, {5, "UN"}, {8, "3"}, {22, "-1"}, {25, "|S1|S2|-|"}}}, "RTRIM(NroSerie), Cantidad",
          {"S1|1", "S2|1", "<null>|1"}},
