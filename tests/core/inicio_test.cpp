@@ -203,24 +203,21 @@ TEST_F(Inicio, SegundoIntentoCorrecto)
     EXPECT_EQ(Accesos(), QStringList{QStringLiteral("PC1|SUPERVISOR|VORDANE|SUPERVISOR")});
 }
 
-// The session is the signed-in user's: the settings of that user's row (read
-// again when the access window's login passes), and the name as signed in,
-// with which a launched program signs in.
+// The session is the signed-in user's (entra: who signs in in the access
+// window, "" nobody): the settings of that user's row (read again when the
+// window's login passes), and the name as signed in, with which a launched
+// program signs in.
 TEST_F(Inicio, LaSesionEsDeQuienEntra)
 {
     using kapores2::Funciones;
     Conecta();
     Ejecuta(QStringLiteral("INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, PassWord, Administrador, UNegocio, verproforma, "
                            "clasepusa) VALUES ('ANA', 'qm410tx', '%1', 0, '   1', 0, 'A'), ('PEDRO', 'qm410tx', '%2', "
-                           "0, '   2', 1, 'B,C'), ('O''Neil', 'qm410tx', '%3', 0, NULL, NULL, NULL)")
+                           "0, '   2', 1, 'B,C'), ('O''Neil', 'qm410tx', '%3', 0, NULL, NULL, NULL)\r"
+                           "UPDATE TA_CONFIGURACION SET Valor = 'SI' WHERE Clave = 'USAFACTURAPROFORMA'")
                 .arg(Funciones::CodificaClave(QStringLiteral("aa")), Funciones::CodificaClave(QStringLiteral("pp")),
                      Funciones::CodificaClave(QStringLiteral("pw1"))));
-    Ejecuta(QStringLiteral("UPDATE TA_CONFIGURACION SET Valor = 'SI' WHERE Clave = 'USAFACTURAPROFORMA'"));
-    const struct {
-        const char* linea;
-        const char* entra;  // who signs in in the access window ("": nobody)
-        const char* usuario, *unegocio, *clases;
-    } casos[] = {
+    const struct { const char *linea, *entra, *usuario, *unegocio, *clases; } casos[] = {
         {" ; @server=(sqlite); @dbname=DEMO; @usuario=ANA; @Password=; @ParametroAdicional=; gurm@ ; "
          "@UsuarioLogeado = ; @Caja=;",
          "PEDRO", "PEDRO", "   2", "BC"},
@@ -330,8 +327,7 @@ TEST_F(Inicio, ClaveSinPuntoYComaFinalLlegaAlFinDelTexto)
 {
     gCaja = QStringLiteral("previa");
     ui::ScriptedSession dlg;
-    ASSERT_FALSE(
-        Inicia(QStringLiteral("@server=(sqlite); @dbname=DEMO; @usuario=OPERADOR; @Password=CLAVE1; @Caja=2")));
+    ASSERT_FALSE(Inicia(QStringLiteral("@server=(sqlite); @dbname=DEMO; @usuario=OPERADOR; @Password=CLAVE1; @Caja=2")));
     EXPECT_EQ(gCaja, QStringLiteral("2"));
     EXPECT_EQ(gUsuarioLogeado, QStringLiteral("OPERADOR"));
     EXPECT_EQ(gCartel().ventana(), nullptr);

@@ -206,11 +206,10 @@ TEST_F(LanzadorTest, GeneratedSessionValuesArriveOrAreRefused)
         EXPECT_TRUE(dlg.shown().isEmpty());
         dlg.clear();
         ASSERT_EQ(inicios_.size(), 1);
-        const QString linea = inicios_[0].argumentos.value(0);
-        const ModGlobal::ParametrosConexion p = ModGlobal::LeeParametrosConexion(linea);
+        const ModGlobal::ParametrosConexion p = ModGlobal::LeeParametrosConexion(inicios_[0].argumentos.value(0));
         EXPECT_EQ(p.erroresSinCierre, 0);
-        // Written by hand without its closing ";", the last value runs to the end.
-        EXPECT_EQ(ModGlobal::LeeParametrosConexion(linea.chopped(1)).Caja, p.Caja);
+        EXPECT_EQ(ModGlobal::LeeParametrosConexion(inicios_[0].argumentos.value(0).chopped(1)).Caja, p.Caja)
+            << "written by hand without its closing \";\", the last value runs to the end";
         EXPECT_EQ(p.Servidor, db.gServidor.trimmed());
         EXPECT_EQ(p.DbName, db.gDBName.trimmed());
         EXPECT_EQ(p.Usuario, ModGlobal::gUsuarioLogeado.trimmed());

@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QtTest/qtestspontaneevent.h>
@@ -53,11 +52,6 @@ protected:
     {
         for (const QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
             Entrega(w, QMouseEvent(tipo, en, w->mapToGlobal(en), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-    }
-    static void Escribe(QWidget* ventana, const QString& texto)
-    {
-        for (const QChar letra : texto)
-            Entrega(ventana->focusWidget(), QKeyEvent(QEvent::KeyPress, letra.unicode(), Qt::NoModifier, letra));
     }
 };
 
@@ -233,37 +227,29 @@ TEST_F(AccesoTest, TheFirstKeyReplacesTheHintHoweverTheBoxGotTheFocus)
     w.show();
     QApplication::setActiveWindow(&w);
     enum Foco { ClicEnMedio, ClicAlFinal, EnterAntes };
-    const struct {
-        QLineEdit* caja;
-        Foco foco;
-    } casos[] = {
-        {w.TxtUserId, ClicAlFinal},  // emptied by choosing the registered connection
-        {w.TxtUserId, ClicEnMedio},
-        {w.TxtServidor, ClicEnMedio},
-        {w.TxtDbName, ClicAlFinal},
-        {w.TxtDbName, EnterAntes},   // clicked into before, then reached by Enter
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.caja->objectName().toStdString() + " " + std::to_string(c.foco));
+    // the user box emptied by choosing the registered connection, the others by hand
+    const std::pair<QLineEdit*, Foco> casos[] = {{w.TxtUserId, ClicAlFinal}, {w.TxtServidor, ClicEnMedio},
+                                                 {w.TxtDbName, ClicAlFinal}, {w.TxtDbName, EnterAntes},
+                                                 {w.TxtUserId, ClicEnMedio}};
+    for (const auto& [caja, foco] : casos) {
+        SCOPED_TRACE(caja->objectName().toStdString() + " " + std::to_string(foco));
         Clic(w.lstBases->viewport(), w.lstBases->visualItemRect(w.lstBases->item(0)).center());
-        if (c.caja != w.TxtUserId)
-            c.caja->clear();
-        const QString sugerencia = frmAcceso::Sugerencia(c.caja->objectName());
-        const int ancho = QFontMetrics(c.caja->font()).horizontalAdvance(sugerencia);
-        Clic(c.caja, QPoint(c.foco == ClicEnMedio ? ancho / 2 : c.caja->width() - 4, c.caja->height() / 2));
-        if (c.foco == EnterAntes) {
+        if (caja != w.TxtUserId)
+            caja->clear();
+        const QString sugerencia = frmAcceso::Sugerencia(caja->objectName());
+        const int ancho = QFontMetrics(caja->font()).horizontalAdvance(sugerencia);
+        Clic(caja, QPoint(foco == ClicEnMedio ? ancho / 2 : caja->width() - 4, caja->height() / 2));
+        if (foco == EnterAntes) {
             Clic(w.TxtUserPassword, QPoint(4, 4));
             Tecla(w.TxtUserPassword, Qt::Key_Return);
         }
-        ASSERT_EQ(w.focusWidget(), c.caja);
-        EXPECT_EQ(c.caja->text(), sugerencia);
-        Escribe(&w, QStringLiteral("DEMO"));
-        EXPECT_EQ(c.caja->text(), QStringLiteral("DEMO"));
+        ASSERT_EQ(w.focusWidget(), caja);
+        EXPECT_EQ(caja->text(), sugerencia);
+        for (const QChar letra : QStringLiteral("DEMO"))
+            Entrega(caja, QKeyEvent(QEvent::KeyPress, letra.unicode(), Qt::NoModifier, letra));
+        EXPECT_EQ(caja->text(), QStringLiteral("DEMO"));
     }
-    Clic(w.TxtUserId, QPoint(w.TxtUserId->width() / 3, 4));
-    Escribe(&w, QStringLiteral("DEMO"));
-    const QString foto = QDir(QStringLiteral(VORDANE_BINARY_DIR)).filePath(QStringLiteral("frmacceso_tecleado.png"));
-    EXPECT_TRUE(w.grab().save(foto));
+    EXPECT_TRUE(w.grab().save(QDir(QStringLiteral(VORDANE_BINARY_DIR)).filePath("frmacceso_tecleado.png")));
     testutil::ExpectWholeLabels(w);
 }
 

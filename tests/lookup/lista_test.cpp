@@ -217,7 +217,6 @@ TEST_F(Lista, GeneratedSearchesFindTheRowsOfADirectQuery)
 {
     const QStringList nombres = {"Somewhere SA", "Border SA", "order by", "O'Neil", "Casa Where SA",
                                  "(x) OR (y)", QString::fromUtf8("Peña"), "Group by 1", "Llano"};
-    // dates with and without a time, amounts with cents
     const QStringList fechas = {"20/11/2026",          "05/11/2026 14:30", "03/02/2025 09:05", "01/01/2026", "31/12/2025 23:59:59",
                                 "15/06/2026 08:00:30", "20/01/2026",       "05/11/2025",       "10/10/2026 12:00"};
     const QStringList importes = {"12.55", "12.05", "120.15", "0.75", "-3.25", "1234.57", "10.99", "7.01", "120.45"};
@@ -225,10 +224,8 @@ TEST_F(Lista, GeneratedSearchesFindTheRowsOfADirectQuery)
                            "FECHA DATETIME, ACTIVO INT, IMPORTE MONEY)"));
     for (int i = 0; i < nombres.size(); ++i)
         Ejecuta(QStringLiteral("INSERT INTO GEN VALUES ('G%1', %2, '%3', %4, %5)")
-                    .arg(i)
-                    .arg(ModGlobal::TextoSQL(nombres[i]), fechas[i])
-                    .arg(i % 3 ? 1 : 0)
-                    .arg(importes[i]));
+                    .arg(QString::number(i), ModGlobal::TextoSQL(nombres[i]), fechas[i], i % 3 ? u"1" : u"0",
+                         importes[i]));
     const QStringList propias = {QString(), "ACTIVO = 1", "NOMBRE <> 'order by x' OR ACTIVO = 0",
                                  "NOMBRE <> 'a where b'"};
     std::mt19937 azar(47);
@@ -303,10 +300,9 @@ TEST_F(Lista, GeneratedSearchesFindTheRowsOfADirectQuery)
         r.sort();
         return r;
     };
-    // Every default lookup and a list of dates and amounts, every column: F5
-    // with a prefix of a shown cell, blanks around it, lists of the rows listed
-    // only those whose shown cell starts with it (with the LIKE search, holds
-    // its words in that order); "Nueva Busqueda", after any F5, all rows.
+    // Every default lookup and GEN's dates and amounts, every column: F5 with a
+    // prefix of a shown cell, blanks around it, keeps the listed rows whose cell
+    // starts with it (LIKE: holds its words in order); "Nueva Busqueda" all rows.
     QStringList tablas;
     {
         QFile vrk(lookup::Consulta().gRutaMascaraConsultas);
@@ -518,15 +514,12 @@ TEST_F(Lista, F5NarrowsNuevaBusquedaRestoresAndTheDateSortAsksTheServer)
     lookup::frmCons3().release();
 
     // The default lookups of the demo database: codes of digits are stored
-    // right-aligned and shown trimmed; F5 finds what the list shows, typed
-    // with blanks around it too, and dates and amounts as the list shows
-    // them.
-    Ejecuta(QStringLiteral("INSERT INTO V_TA_VENDEDORES (IDVENDEDOR, NOMBRE) VALUES ('  12', 'Vendedor Doce')\r"
-                           "INSERT INTO V_TA_VENDEDORES (IDVENDEDOR, NOMBRE) VALUES (' 120', 'Vendedor Ciento Veinte')\r"
-                           "INSERT INTO V_TA_CPTE (CODIGO, Talonario, VenceA) VALUES ('G1', 1, '20/11/2026 00:00')\r"
-                           "INSERT INTO V_TA_CPTE (CODIGO, Talonario, VenceA) VALUES ('G2', 1, '05/11/2026 14:30')\r"
-                           "INSERT INTO V_TA_CPTE (CODIGO, Talonario, VenceA) VALUES ('G3', 1, '03/02/2025 09:05')\r"
-                           "UPDATE V_MA_ARTICULOS SET Costo = 12.5 WHERE IDARTICULO LIKE '%1002'"));
+    // right-aligned and shown trimmed; F5 finds what the list shows, dates
+    // and amounts too, typed with blanks around it as well.
+    Ejecuta(QStringLiteral("INSERT INTO V_TA_VENDEDORES (IDVENDEDOR, NOMBRE) VALUES ('  12', 'Vendedor Doce'), "
+                           "(' 120', 'Vendedor Ciento Veinte')\rINSERT INTO V_TA_CPTE (CODIGO, Talonario, VenceA) "
+                           "VALUES ('G1', 1, '20/11/2026 00:00'), ('G2', 1, '05/11/2026 14:30'), ('G3', 1, "
+                           "'03/02/2025 09:05')\rUPDATE V_MA_ARTICULOS SET Costo = 12.5 WHERE IDARTICULO LIKE '%1002'"));
     const struct {
         const char* tabla;
         const char* texto;

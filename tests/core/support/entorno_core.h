@@ -15,8 +15,7 @@
 
 namespace coretest {
 
-// A host name of 64 characters, as long as Linux allows (a fully qualified
-// name reaches it); the audit rows keep its first 50.
+// A host name as long as Linux allows (64); the audit rows keep its first 50.
 inline const QString kNombrePCLargo =
     QStringLiteral("puesto-de-venta-07.deposito-central.sucursal-norte.empresa.local");
 

@@ -688,9 +688,8 @@ TEST_F(DialectTypesRun, TextOrderIsOneOrderForTheEngineAndTheProgram) {
     for (int i = 0; i < program.size(); ++i)
         EXPECT_EQ(ado::compareTexts(engine[i], program[i]), 0) << i << ": " << engine[i].toStdString() << "|" << program[i].toStdString();
     // a piece of a date's style-0 text (CONVERT's), at its start or anywhere, in small letters
-    rs = std::make_shared<ado::Recordset>();
-    rs->Open(QStringLiteral("SELECT CONVERT(VARCHAR(20), f, 0) FROM G ORDER BY n"), cnn, ado::adOpenStatic, ado::adLockReadOnly);
-    const QStringList styleZero = rowsOf(rs).split(u';');
+    const auto rows = [&](const QString& sql) { rs = std::make_shared<ado::Recordset>(); rs->Open(sql, cnn, ado::adOpenStatic, ado::adLockReadOnly); return rowsOf(rs); };
+    const QStringList styleZero = rows(QStringLiteral("SELECT CONVERT(VARCHAR(20), f, 0) FROM G ORDER BY n")).split(u';');
     for (int k = 0; k < 300; ++k) {
         const QString& t = styleZero[int(gen() % 300)];
         const int from = gen() % 2 ? 0 : int(gen() % t.size());
@@ -698,9 +697,7 @@ TEST_F(DialectTypesRun, TextOrderIsOneOrderForTheEngineAndTheProgram) {
         QStringList expected;
         for (int i = 0; i < styleZero.size(); ++i)
             if (from ? styleZero[i].contains(piece, Qt::CaseInsensitive) : styleZero[i].startsWith(piece, Qt::CaseInsensitive)) expected << QString::number(i);
-        rs = std::make_shared<ado::Recordset>();
-        rs->Open(QStringLiteral("SELECT n FROM G WHERE f LIKE '%1%2%' ORDER BY n").arg(from ? "%" : "", piece), cnn, ado::adOpenStatic, ado::adLockReadOnly);
-        ASSERT_EQ(rowsOf(rs), expected.join(u';')) << "seed 46, search " << k << ": " << piece.toStdString();
+        ASSERT_EQ(rows(QStringLiteral("SELECT n FROM G WHERE f LIKE '%1%2%' ORDER BY n").arg(from ? "%" : "", piece)), expected.join(u';')) << "seed 46, search " << k << ": " << piece.toStdString();
     }
 }
 
