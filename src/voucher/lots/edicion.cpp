@@ -234,22 +234,20 @@ void VentanaLotes::MsflexGridEdt(ui::MSFlexGrid& MsFlexGrid, CajaEdicion& Edt, i
 
 void VentanaLotes::CierraCaja()
 {
-    if (!TxtEdit->Visible()) return;
     // The leave-cell and focus events bring the box's value into the cell;
     // it is checked first, so a refused value is dropped instead. The box
     // is hidden before the check, so the focus coming back after its
     // message cannot check it twice.
-    TxtEdit->hide();
-    CampoValida(*TxtEdit);
-    if (!HayErrorValidacion) MSFlexGrid1->setText(TxtEdit->Text());
+    TomaCaja(false);
 }
 
-bool VentanaLotes::TomaCaja()
+bool VentanaLotes::TomaCaja(bool quedaSiFalla)
 {
     if (!TxtEdit->Visible()) return true;
+    if (!quedaSiFalla) TxtEdit->hide();
     CampoValida(*TxtEdit);
     if (HayErrorValidacion) {
-        TxtEdit->setFocus();
+        if (quedaSiFalla) TxtEdit->setFocus();
         return false;
     }
     TxtEdit->hide();

@@ -137,8 +137,9 @@ protected:
     // The accept takes the value left in the box (typed but not confirmed,
     // the accept reached by F2, a click or Tab and a click) as Enter does:
     // checked, then written into its cell. False when the checks refuse it:
-    // the box stays open with it and nothing is accepted.
-    bool TomaCaja();
+    // the box stays open with it (`quedaSiFalla`, the accept's way) and
+    // nothing is accepted, or is closed with the value dropped.
+    bool TomaCaja(bool quedaSiFalla = true);
 
     // --- what each window says --------------------------------------------------
     // The column the user types into (the box opens on no other, unless the

@@ -94,6 +94,7 @@ void FrmCargaLotesySeries::CargaDatos()
 void FrmCargaLotesySeries::InicializaGrid()
 {
     ui::MSFlexGrid& g = *MSFlexGrid1;
+    FilaVacia = 0;
     if (EsConsultaDeSerieLote) {
         g.Clear();
         g.setCols(4);
@@ -425,7 +426,9 @@ void FrmCargaLotesySeries::CmdAceptar_Click()
             });
             if (!sigue) return;
         }
-        if (EsSerie && !EsTalle) {
+        // In the format with quantities ("SERIE*CANTIDAD") the first row's
+        // text goes to every unit left blank: a serial names several units.
+        if (EsSerie && !EsTalle && !FormatoSerieAsterisco) {
             QString repetida;
             trap([&] { repetida = SerieRepetida(); });
             if (!repetida.isEmpty()) {

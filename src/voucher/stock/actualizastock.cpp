@@ -16,6 +16,7 @@
 #include "core/modglobal.h"
 #include "core/sqlbuilder.h"
 #include "db/db_dll.h"
+#include "db/db_texto.h"
 #include "db/modglobal_db.h"
 #include "numbering/ast.h"
 #include "numbering/stock.h"
@@ -573,9 +574,8 @@ void Corrida::CuentaUnidades()
         QString lote = Trim(ClsCmnCptes::ExtraeSerieLote(Cel(24), i));
         if (lote == QLatin1String("-"))
             lote.clear();
-        auto it = std::find_if(porUnidad.begin(), porUnidad.end(), [&](const auto& p) {
-            return p.first.compare(lote, Qt::CaseInsensitive) == 0;
-        });
+        auto it = std::find_if(porUnidad.begin(), porUnidad.end(),
+                               [&](const auto& p) { return db_texto::Iguales(p.first, lote); });
         if (it == porUnidad.end())
             it = porUnidad.insert(porUnidad.end(), {lote, 0.0});
         it->second += signo * unidades;

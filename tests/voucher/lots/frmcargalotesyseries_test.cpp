@@ -530,6 +530,13 @@ TEST_F(SeriesYLotes, SerialFormatWithQuantityWhenConfigured)
     QString serie, lote;
     ClsCmnCptes().PideSerieLote("ART-L", 1, "", "", serie, lote, true);
     EXPECT_EQ(serie, "|A123*2|");
+    // Two units: the first row's serial and quantity go to both, no serial named twice.
+    dlg.onModal("FrmCargaLotesySeries", [&](QWidget* w) {
+        Escribe(*static_cast<FrmCargaLotesySeries*>(w), 1, 1, "A123*2");
+        static_cast<FrmCargaLotesySeries*>(w)->CmdAceptar->click();
+    });
+    ClsCmnCptes().PideSerieLote("ART-L", 2, "", "", serie, lote, true);
+    EXPECT_EQ(serie, "|A123*2|A123*2|");
     EXPECT_TRUE(dlg.remaining().isEmpty());
 }
 
