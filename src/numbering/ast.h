@@ -31,7 +31,8 @@ QString ObtieneTCNumeracion(const QString& TC);
 // books whose letters hold the text. A book issuing the letter asked is
 // taken; the first book's own letter only when no book of the type (of the
 // branch asked, for the types that keep to their branch) issues it, and
-// never for a "*" letter or the user's. For OT, FC, NC and ND an empty
+// never for the user's letter nor, for FP, FC, NC, ND, OT and PR, for a "*"
+// letter (then no number, and the box). For OT, FC, NC and ND an empty
 // branch takes the logged-in user's default branch and letter. A type
 // without books gives "1", "1", "X"; when every book is used up, or the
 // branch asked of FP, FC, NC, ND, OT or PR has no usable book of its own,

@@ -105,8 +105,13 @@ void ast::Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal,
     const QString tc = Trim(TC);
     const QString rc = Codigo(tc, 4);
     bool todosUtilizados = false;
-    // The letter asked with "*" or the seller's own: the number is of that
-    // letter or none, never of a book's first letter.
+    // The seller's own letter, and for the types that keep to their branch
+    // a letter asked with "*": the number is of that letter or none, never
+    // of a book's first letter (an invoice of another letter than the sale's
+    // is a fiscal fault). For other types a "*" letter only picks the books:
+    // where the branch marker or the business unit's fallback drops that
+    // filter, the first book's letter stands.
+    const bool deVentas = EsUno(tc, {"FP", "FC", "NC", "ND", "OT", "PR"});
     bool letraFija = false;
     QString condicion;
     QStringList agotados;  // the used-up books met, for the operator
@@ -133,7 +138,7 @@ void ast::Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal,
         Letra = QStringLiteral("X");
     if (Trim(Letra).size() > 1 && Letra.startsWith(u'*')) {
         Letra = Letra.mid(1);
-        letraFija = true;
+        letraFija = deVentas;
         condicion = QStringLiteral(" AND (LETRAs LIKE('%") + ModGlobal::DuplicaApostrofes(Letra) + QStringLiteral("%')) ");
     }
     trap([&] {
@@ -190,7 +195,7 @@ void ast::Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal,
 
     // For these types a branch asked for passes over the books of other
     // branches.
-    const bool porSucursal = EsUno(tc, {"FP", "FC", "NC", "ND", "OT", "PR"}) && !Trim(Sucursal).isEmpty();
+    const bool porSucursal = deVentas && !Trim(Sucursal).isEmpty();
     const auto deOtraSucursal = [&](const Variant& sucDefault) {
         return porSucursal && !sucDefault.IsNull() && Funciones::TextoADoble(sucDefault) != legacy::Val(Sucursal);
     };
@@ -274,8 +279,9 @@ void ast::Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal,
     // (a number of no book, that would be written as if it were one), and
     // the operator is told in every program which books they are. A branch
     // asked for gets a number of its own books or none: a sale on another
-    // branch's forms is as wrong as one on a used-up pad, and is told so.
-    if (!elegido && (todosUtilizados || porSucursal)) {
+    // branch's forms, or of another letter, is as wrong as one on a used-up
+    // pad, and is told so.
+    if (!elegido && (todosUtilizados || porSucursal || letraFija)) {
         Sucursal.clear();
         Numero.clear();
         const QString libros = agotados.isEmpty() ? QString()

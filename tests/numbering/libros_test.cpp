@@ -121,6 +121,8 @@ TEST_F(Libros, SalesDrawFromABookOfTheirBranchAndLetterAndMoveIt)
          {{"A", "1"}, {"A,B", "2", "A_ULTIMO_NRO = 50, B_SUC_DEFAULT = 2, B_NRO_DESDE = 1, B_NRO_HASTA = 1000, B_ULTIMO_NRO = 60"}},
          {{"0001", "B", "000100000010A"}, {"0001", "*B", ""}, {"0003", "*A", ""}, {"0003", "A", ""}},
          {"1|11|<null>|<null>", "2|50|60|<null>"}},
+        {"\"*\" branch and letter, the branch's book issuing A only", "FC", {{"A", "1"}}, {{"*0001", "*B", ""}},
+         {"1|10|<null>|<null>"}},
         {"a book open to any number, 45 typed", "PR",
          {{"A", "1", "A_NRO_DESDE = 0, A_NRO_HASTA = 0, A_ULTIMO_NRO = 0, Modificanumeracion = 1"}},
          {{"", "A", "000100000001A", "45"}, {"", "A", "000100000046A"}}, {"1|47|<null>|<null>"}},
