@@ -65,10 +65,8 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <cstring>
 #include <cstdio>
 #include <random>
 #include <thread>
@@ -471,26 +469,20 @@ TEST_F(DosEstaciones, ADayOfSalesDrawsEachNumberOnceFromABookOfTheBranchAndLette
                                 "INSERT INTO TA_CONFIGURACION (Clave, Grupo, Valor) VALUES ('NUM_NC', 'DATOS', 'FC')",
                                 "UPDATE TA_USUARIOS SET sucot = '0001', letot = 'B' WHERE NOMBRE = 'DEMO'"})
             db.gCnn->Execute(QString::fromLatin1(sql));
-        for (const LibroDelDia& l : kLibrosDelDia) {
-            const QString letra = QLatin1String(l.letra), clave = QStringLiteral(" WHERE CODIGO = '%1' AND Talonario = %2")
-                                                                      .arg(QLatin1String(l.tc)).arg(l.talonario);
-            if (std::find_if(kLibrosDelDia, &l, [&](const LibroDelDia& o) {
-                    return o.talonario == l.talonario && !std::strcmp(o.tc, l.tc);
-                }) == &l)
-                db.gCnn->Execute(QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, Talonario, Letras, Sistema, Externo) VALUES "
-                                                "('%1', %2, '%3', 'Ventas', 'NO')")
-                                     .arg(kapores2::Funciones::RellenaCodigo(QLatin1String(l.tc), 4))
-                                     .arg(l.talonario).arg(letra));
-            else
-                db.gCnn->Execute(QStringLiteral("UPDATE V_TA_CPTE SET Letras = Letras + ',%1'").arg(letra) + clave);
-            db.gCnn->Execute(QStringLiteral("UPDATE V_TA_CPTE SET %1_SUC_DEFAULT = %2, %1_NRO_DESDE = %3, %1_NRO_HASTA = %4, "
-                                            "%1_ULTIMO_NRO = %5")
-                                 .arg(letra).arg(l.sucursal).arg(l.desde).arg(l.hasta)
-                                 .arg(l.ultimo < 0 ? QStringLiteral("NULL") : QString::number(l.ultimo)) + clave);
-        }
-        db.gCnn->Execute(QStringLiteral("UPDATE V_TA_CPTE SET A_SUC_DEFAULT = 0, A_NRO_DESDE = 0, A_NRO_HASTA = 0, "
-                                        "A_ULTIMO_NRO = 0 WHERE CODIGO = 'FC' AND Letras = 'B'"));
-        db.gCnn->Execute(QStringLiteral("UPDATE V_TA_CPTE SET Modificanumeracion = 1 WHERE CODIGO = 'PR'"));
+        for (const LibroDelDia& l : kLibrosDelDia)
+            if (l.ultimo >= 0)  // the letter added to a book comes below
+                db.gCnn->Execute(
+                    QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, Talonario, Letras, Sistema, Externo, %1_SUC_DEFAULT, "
+                                   "%1_NRO_DESDE, %1_NRO_HASTA, %1_ULTIMO_NRO) VALUES ('%2', %3, '%1', 'Ventas', 'NO', %4, "
+                                   "%5, %6, %7)")
+                        .arg(QLatin1String(l.letra), kapores2::Funciones::RellenaCodigo(QLatin1String(l.tc), 4))
+                        .arg(l.talonario).arg(l.sucursal).arg(l.desde).arg(l.hasta).arg(l.ultimo));
+        for (const char* sql : {"UPDATE V_TA_CPTE SET Letras = 'A,C', C_SUC_DEFAULT = 2, C_NRO_DESDE = 1, C_NRO_HASTA = "
+                                "1000 WHERE CODIGO = 'FC' AND Talonario = 4",
+                                "UPDATE V_TA_CPTE SET A_SUC_DEFAULT = 0, A_NRO_DESDE = 0, A_NRO_HASTA = 0, A_ULTIMO_NRO = 0 "
+                                "WHERE CODIGO = 'FC' AND Letras = 'B'",
+                                "UPDATE V_TA_CPTE SET Modificanumeracion = 1 WHERE CODIGO = 'PR'"})
+            db.gCnn->Execute(QString::fromLatin1(sql));
         ModGlobal::ResetDatabaseObjects();
     }
     const auto cifras = [](long n, int ancho) { return QStringLiteral("%1").arg(n, ancho, 10, QLatin1Char('0')); };
