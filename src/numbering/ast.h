@@ -26,15 +26,18 @@ QString ObtieneTCNumeracion(const QString& TC);
 // stored next number, 0 proposing 00000001, never below the range's first
 // number unless the book is open to any number), Letra (trimmed), Tope (the
 // range's upper bound), ModificaNumeracion, and the book in gTalonario.
-// Sucursal "" = any branch, "*" & branch = the books of that branch when it
-// has any; Letra "" = "X", "*" & text = the books whose letters hold the
-// text. A book issuing the letter asked is taken; the first book's own
-// letter only when no book of the type issues it. For OT, FC, NC and ND an
-// empty branch takes the logged-in user's default branch and letter. A type
-// without books gives "1", "1", "X"; when every book is used up the
-// operator is told which ones they are and, with no usable book (or none
-// left of the branch asked, for the types that keep to their branch),
-// Sucursal and Numero come back "" (a number brought in is dropped).
+// Sucursal "" = any branch, "*" & branch = the books of that branch (for
+// the letter asked or A) when it has any; Letra "" = "X", "*" & text = the
+// books whose letters hold the text. A book issuing the letter asked is
+// taken; the first book's own letter only when no book of the type (of the
+// branch asked, for the types that keep to their branch) issues it, and
+// never for the user's letter nor, for FP, FC, NC, ND, OT and PR, for a "*"
+// letter (then no number, and the box). For OT, FC, NC and ND an empty
+// branch takes the logged-in user's default branch and letter. A type
+// without books gives "1", "1", "X"; when every book is used up, or the
+// branch asked of FP, FC, NC, ND, OT or PR has no usable book of its own,
+// the operator is told so (naming the used-up books) and Sucursal and
+// Numero come back "" (a number brought in is dropped).
 // Failing steps go to the database error box
 // ("Obtener_Nro_Comprobante_Contable").
 void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QString& Numero, QString& Letra,

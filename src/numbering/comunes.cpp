@@ -70,6 +70,13 @@ QString Siguiente(const Variant& m)
     return legacy::Format(Variant(n), QStringLiteral("00000000"));
 }
 
+bool CubreElNumero(const Variant& desde, const Variant& hasta, double numero)
+{
+    const auto falta = [](const Variant& v) { return v.IsNull() || v.IsEmpty(); };
+    return !falta(hasta) && numero <= Funciones::TextoADoble(hasta) &&
+           (falta(desde) || numero >= Funciones::TextoADoble(desde));
+}
+
 bool Abre(const QString& sql, RS& rs, bool enGCnn)
 {
     DB_Dll& db = ModGlobal::gDB();

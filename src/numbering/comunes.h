@@ -39,6 +39,12 @@ QString Numero8(const legacy::Variant& valor);
 // would not fit the 8 digits of the voucher id: error 6 (overflow) instead.
 QString Siguiente(const legacy::Variant& m);
 
+// A book's range for a letter covers the number: at most its last number
+// and, when it has a first number, at least that one (a book without a first
+// number starts wherever its counter stands). A book without a last number
+// covers none.
+bool CubreElNumero(const legacy::Variant& desde, const legacy::Variant& hasta, double numero);
+
 // Opens a read-only, forward-only query through the database class (on
 // gCnn when enGCnn) and says whether it has a row.
 bool Abre(const QString& sql, RS& rs, bool enGCnn = false);

@@ -40,16 +40,22 @@ double Valor(const Variant& v)
     return legacy::Val(Funciones::ValorNoNulo(v).toString());
 }
 
-// A book open to any number for letter l: both bounds 0 with the numbering
-// modifiable, or numbered outside.
-bool Abierto(const RS& rs, const QString& l)
+// A book that accepts any number for letter l: both bounds 0 with the
+// numbering modifiable.
+bool AceptaCualquiera(const RS& rs, const QString& l)
 {
     const Variant modifica = rs->Fields("Modificanumeracion").Value();
+    return Valor(rs->Fields(Columna(l, QStringLiteral("_NRO_DESDE"))).Value()) == 0 &&
+           Valor(rs->Fields(Columna(l, QStringLiteral("_NRO_HASTA"))).Value()) == 0 && !modifica.IsNull() &&
+           !modifica.IsEmpty() && legacy::CBool(modifica);
+}
+
+// A book open to any number for letter l: one that accepts any, or one
+// numbered outside.
+bool Abierto(const RS& rs, const QString& l)
+{
     const Variant externo = rs->Fields("Externo").Value();
-    return (Valor(rs->Fields(Columna(l, QStringLiteral("_NRO_DESDE"))).Value()) == 0 &&
-            Valor(rs->Fields(Columna(l, QStringLiteral("_NRO_HASTA"))).Value()) == 0 && !modifica.IsNull() &&
-            !modifica.IsEmpty() && legacy::CBool(modifica)) ||
-           (!externo.IsNull() && ModGlobal::TextoABooleano(externo.toString(), true));
+    return AceptaCualquiera(rs, l) || (!externo.IsNull() && ModGlobal::TextoABooleano(externo.toString(), true));
 }
 
 // The number a book hands out next for letter l: its stored next number (1
@@ -66,14 +72,15 @@ double Proxima(const RS& rs, const QString& l)
 // The book still has a number to hand out: the one it proposes is within
 // its range, its last number included (a book of 1 to 3 hands out 1, 2 and
 // 3). The columns are numbers, so they compare as numbers (57 is below
-// 100); a Null counter or upper bound gives no number.
+// 100). An empty counter is a letter that has handed out nothing yet, as a
+// counter of 0; a Null upper bound gives no number. A book that accepts any
+// number always has one.
 bool TieneNumero(const RS& rs, const QString& l)
 {
-    const Variant ultimo = rs->Fields(Columna(l, QStringLiteral("_ULTIMO_NRO"))).Value();
+    if (AceptaCualquiera(rs, l))
+        return true;
     const Variant hasta = rs->Fields(Columna(l, QStringLiteral("_NRO_HASTA"))).Value();
-    if (ultimo.IsNull() || hasta.IsNull() || ultimo.IsEmpty() || hasta.IsEmpty())
-        return false;
-    return Proxima(rs, l) <= Funciones::TextoADoble(hasta);
+    return !hasta.IsNull() && !hasta.IsEmpty() && Proxima(rs, l) <= Funciones::TextoADoble(hasta);
 }
 
 // An expiry and the voucher's date are compared as texts. Dates are brought
@@ -98,7 +105,15 @@ void ast::Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal,
     const QString tc = Trim(TC);
     const QString rc = Codigo(tc, 4);
     bool todosUtilizados = false;
-    QString condicion, sucursalCandidata, numeroCandidato;
+    // The seller's own letter, and for the types that keep to their branch
+    // a letter asked with "*": the number is of that letter or none, never
+    // of a book's first letter (an invoice of another letter than the sale's
+    // is a fiscal fault). For other types a "*" letter only picks the books:
+    // where the branch marker or the business unit's fallback drops that
+    // filter, the first book's letter stands.
+    const bool deVentas = EsUno(tc, {"FP", "FC", "NC", "ND", "OT", "PR"});
+    bool letraFija = false;
+    QString condicion;
     QStringList agotados;  // the used-up books met, for the operator
     RS usuario, rs;
 
@@ -110,8 +125,10 @@ void ast::Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal,
             if (!sucot.isEmpty() && sucot != u"0000") {
                 Sucursal = QStringLiteral("*") + sucot;
                 const QString letot = Funciones::ValorNoNulo(usuario->Fields("letot").Value()).toString();
-                if (!Trim(letot).isEmpty())
+                if (!Trim(letot).isEmpty()) {
                     Letra = letot;
+                    letraFija = true;
+                }
             }
         }
     });
@@ -121,12 +138,20 @@ void ast::Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal,
         Letra = QStringLiteral("X");
     if (Trim(Letra).size() > 1 && Letra.startsWith(u'*')) {
         Letra = Letra.mid(1);
+        letraFija = deVentas;
         condicion = QStringLiteral(" AND (LETRAs LIKE('%") + ModGlobal::DuplicaApostrofes(Letra) + QStringLiteral("%')) ");
     }
     trap([&] {
         if (Trim(Sucursal).size() > 1 && Sucursal.startsWith(u'*')) {
             Sucursal = Sucursal.mid(1);
-            condicion = QStringLiteral(" AND A_SUC_DEFAULT = '") + ModGlobal::DuplicaApostrofes(Sucursal) + QStringLiteral("'");
+            // The branch of a book is read for the letter asked too: books
+            // split per letter leave the columns of the letters they do not
+            // issue empty.
+            const QString suc = ModGlobal::DuplicaApostrofes(Sucursal), l = LetraValida(Letra);
+            condicion = QStringLiteral(" AND A_SUC_DEFAULT = '") + suc + QStringLiteral("'");
+            if (!l.isEmpty() && l != u"A")
+                condicion = QStringLiteral(" AND (A_SUC_DEFAULT = '") + suc + QStringLiteral("' OR ") +
+                            Columna(l, QStringLiteral("_SUC_DEFAULT = '")) + suc + QStringLiteral("')");
             db.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_CPTE  WHERE CODIGO = '") + rc +
                                   QStringLiteral("' ") + condicion,
                               rs, db.gCnn, 0, 1, -1, true);
@@ -170,28 +195,26 @@ void ast::Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal,
 
     // For these types a branch asked for passes over the books of other
     // branches.
-    const bool porSucursal = EsUno(tc, {"FP", "FC", "NC", "ND", "OT", "PR"}) && !Trim(Sucursal).isEmpty();
+    const bool porSucursal = deVentas && !Trim(Sucursal).isEmpty();
     const auto deOtraSucursal = [&](const Variant& sucDefault) {
         return porSucursal && !sucDefault.IsNull() && Funciones::TextoADoble(sucDefault) != legacy::Val(Sucursal);
     };
     // The books are walked for the letter asked first: a book that does not
-    // issue it is passed over while another book of the type may (books are
-    // often split per letter, one pad each). Only when no book issues it
-    // does the walk start again with the first book's own letter.
-    bool emiteLaLetra = false;
-    // A book of the branch asked whose numbers ran out: the branch gets no
-    // number of another branch's book.
-    bool agotadaLaSucursal = false;
+    // issue it is passed over while another book of the type, of the branch
+    // asked, may (books are often split per letter, one pad each). Only when
+    // no book of the branch issues it does the walk start again with the
+    // first book's own letter, and never for a letter asked with "*" or the
+    // seller's own.
+    bool emiteLaLetra = false, elegido = false;
     const bool cualquierLetra = Iguales(tc, QStringLiteral("OT"));
     for (int vuelta = 0; vuelta < 2; ++vuelta) {
         if (vuelta == 1) {
-            if (emiteLaLetra || cualquierLetra)
+            if (emiteLaLetra || cualquierLetra || letraFija)
                 break;
             abreLibros();
             if (trap.left())
                 return;
         }
-        bool elegido = false;
         for (;;) {
             bool fin = false, otraLetra = false;
             if (!trap([&] { fin = rs->Eof(); }))
@@ -211,13 +234,14 @@ void ast::Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal,
                     Letra = QStringLiteral("X");
             });
             if (!otraLetra) {
-                emiteLaLetra = true;
                 trap([&] {
                     const QString l = Trim(Letra);
                     const Variant sucDefault = rs->Fields(Columna(l, QStringLiteral("_SUC_DEFAULT"))).Value();
+                    if (deOtraSucursal(sucDefault))
+                        return;  // a book of another branch
+                    emiteLaLetra = true;
                     if (!TieneNumero(rs, l)) {
                         todosUtilizados = true;
-                        agotadaLaSucursal = agotadaLaSucursal || (porSucursal && !deOtraSucursal(sucDefault));
                         agotados << QString::number(
                             Funciones::TextoAEntero(Funciones::ValorNoNulo(rs->Fields("Talonario").Value())));
                         return;
@@ -225,12 +249,8 @@ void ast::Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal,
                     const QString vence = FormaOrdenable(Funciones::ValorNoNulo(rs->Fields(ColumnaVence(l)).Value()));
                     if (!(Fecha.isEmpty() || vence.isEmpty() || FormaOrdenable(Variant(Fecha)) <= vence))
                         return;  // expired
-                    sucursalCandidata = legacy::Format(Variant(Valor(sucDefault)), QStringLiteral("0000"));
-                    numeroCandidato = legacy::Format(Variant(Proxima(rs, l)), QStringLiteral("00000000"));
-                    if (deOtraSucursal(sucDefault))
-                        return;
-                    Sucursal = sucursalCandidata;
-                    Numero = numeroCandidato;
+                    Sucursal = legacy::Format(Variant(Valor(sucDefault)), QStringLiteral("0000"));
+                    Numero = legacy::Format(Variant(Proxima(rs, l)), QStringLiteral("00000000"));
                     Tope = legacy::Format(Variant(Valor(rs->Fields(Columna(l, QStringLiteral("_NRO_HASTA"))).Value())),
                                           QStringLiteral("00000000"));
                     gTalonario =
@@ -253,23 +273,23 @@ void ast::Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal,
     }
 
     Letra = Trim(Letra);
-    if (Numero.isEmpty()) {
-        Sucursal = sucursalCandidata;
-        Numero = numeroCandidato;
-    }
+    if (!elegido && Numero.isEmpty())
+        Sucursal.clear();
     // Used-up books hand out no number, not even the one the caller brought
     // (a number of no book, that would be written as if it were one), and
-    // the operator is told in every program which books they are.
-    // A branch whose own books ran out gets none of another branch's either.
-    if (todosUtilizados) {
-        if (numeroCandidato.isEmpty() || agotadaLaSucursal) {
-            Sucursal.clear();
-            Numero.clear();
-        }
-        ui::MsgBox(QStringLiteral("Todos los talonarios del comprobante ") + TC +
-                       QStringLiteral(" se encuentran utilizados (Nro de Control: ") + agotados.join(QStringLiteral(", ")) +
-                       QStringLiteral(", letra ") + Letra +
-                       QStringLiteral("), debe dar de alta un nuevo talonario para el comprobante ") + TC,
+    // the operator is told in every program which books they are. A branch
+    // asked for gets a number of its own books or none: a sale on another
+    // branch's forms, or of another letter, is as wrong as one on a used-up
+    // pad, and is told so.
+    if (!elegido && (todosUtilizados || porSucursal || letraFija)) {
+        Sucursal.clear();
+        Numero.clear();
+        const QString libros = agotados.isEmpty() ? QString()
+                                                  : QStringLiteral(" (Nro de Control: ") +
+                                                        agotados.join(QStringLiteral(", ")) + QStringLiteral(", letra ") +
+                                                        Letra + QStringLiteral(")");
+        ui::MsgBox(QStringLiteral("Todos los talonarios del comprobante ") + TC + QStringLiteral(" se encuentran utilizados") +
+                       libros + QStringLiteral(", debe dar de alta un nuevo talonario para el comprobante ") + TC,
                    ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Aviso al Operador"));
     }
     trap([&] { db.CierraRecordset(rs); });
@@ -444,17 +464,14 @@ void ast::ActualizaNumeracionComprobante(const QString& TC, const QString& Nombr
             // A number no book covers (typed by the user) moves no book: the
             // book chosen for the proposal keeps its next number. The number
             // the book itself hands out next, while it has numbers, always
-            // moves it (a book without a first number covers none: its own
-            // numbers would never move it). A book open to any number (both
-            // bounds 0, numbering modifiable) or numbered outside covers
-            // every number.
+            // moves it, below a pad's first form too. A book open to any
+            // number (both bounds 0, numbering modifiable) or numbered
+            // outside covers every number.
             const bool suya = libro.principal && TieneNumero(rs, Letra) && propio == Proxima(rs, Letra);
-            if (libro.principal && graba && !Abierto(rs, Letra) && !suya) {
-                const Variant desde = rs->Fields(Columna(Letra, QStringLiteral("_NRO_DESDE"))).Value();
-                const Variant hasta = rs->Fields(Columna(Letra, QStringLiteral("_NRO_HASTA"))).Value();
-                if (desde.IsNull() || hasta.IsNull() || propio < Valor(desde) || propio > Valor(hasta))
-                    graba = false;
-            }
+            if (libro.principal && graba && !Abierto(rs, Letra) && !suya &&
+                !CubreElNumero(rs->Fields(Columna(Letra, QStringLiteral("_NRO_DESDE"))).Value(),
+                               rs->Fields(Columna(Letra, QStringLiteral("_NRO_HASTA"))).Value(), propio))
+                graba = false;
         });
         if (GeneraSentencia) {
             trap([&] {

@@ -96,8 +96,7 @@ bool Stock::ValidaNumeracionComprobante(const QString& TC, const QString& Sucurs
         const Variant d = rs->Fields(desde).Value(), h = rs->Fields(hasta).Value();
         if ((Cero(d) && Cero(h) && Logico(rs->Fields("Modificanumeracion").Value())) || ext)
             break;
-        const auto nd = Numerico(d), nh = Numerico(h);
-        if (nd && nh && numero >= *nd && numero <= *nh)
+        if (CubreElNumero(d, h, numero))
             ast::gTalonario = legacy::CInt(Funciones::TextoAEntero(rs->Fields("Talonario").Value()));
         rs->MoveNext();
     }

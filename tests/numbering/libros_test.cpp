@@ -98,8 +98,9 @@ TEST_F(Libros, SalesDrawFromABookOfTheirBranchAndLetterAndMoveIt)
                                "CODIGO = '%1' ORDER BY Talonario";
     const struct Caso {
         const char *nombre, *tc;
-        QList<QStringList> libros, ventas;  // letters, branch, `otros`; branch and letter asked, id ("": the box)
-        QStringList ultimos;
+        QList<QStringList> libros, ventas;  // letters, branch, `otros`; branch and letter asked, id ("": the box),
+                                            // the number typed instead
+        QStringList ultimos, antes = {};    // statements run before the sales
     } casos[] = {
         {"a book moved to a new pad, its counter below the range", "RM", {{"X", "1", rm.arg(101).arg(200).arg(57)}},
          {{"", "X", "000100000101X"}, {"", "X", "000100000102X"}}, {"1|10|<null>|103"}},
@@ -113,10 +114,32 @@ TEST_F(Libros, SalesDrawFromABookOfTheirBranchAndLetterAndMoveIt)
          {{"", "", "000100000020B"}}, {"1|10|<null>|<null>", "2|10|21|<null>"}},
         {"branch 2's book used up", "FC", {{"A", "1"}, {"A", "2", "A_NRO_HASTA = 100, A_ULTIMO_NRO = 101"}},
          {{"0002", "*A", ""}}, {"1|10|<null>|<null>", "2|101|<null>|<null>"}},
+        {"one book per letter, the user's default letter B, the B book's A columns empty", "FC",
+         {{"A", "1"}, {"B", "1", b + ", A_SUC_DEFAULT = 0, A_NRO_DESDE = NULL, A_NRO_HASTA = NULL, A_ULTIMO_NRO = NULL"}},
+         {{"", "", "000100000020B"}}, {"1|10|<null>|<null>", "2|<null>|21|<null>"}},
+        {"branch 1 without a B book, branch 3 without any", "FC",
+         {{"A", "1"}, {"A,B", "2", "A_ULTIMO_NRO = 50, B_SUC_DEFAULT = 2, B_NRO_DESDE = 1, B_NRO_HASTA = 1000, B_ULTIMO_NRO = 60"}},
+         {{"0001", "B", "000100000010A"}, {"0001", "*B", ""}, {"0003", "*A", ""}, {"0003", "A", ""}},
+         {"1|11|<null>|<null>", "2|50|60|<null>"}},
+        {"\"*\" branch and letter, the branch's book issuing A only", "FC", {{"A", "1"}}, {{"*0001", "*B", ""}},
+         {"1|10|<null>|<null>"}},
+        {"a book open to any number, 45 typed", "PR",
+         {{"A", "1", "A_NRO_DESDE = 0, A_NRO_HASTA = 0, A_ULTIMO_NRO = 0, Modificanumeracion = 1"}},
+         {{"", "A", "000100000001A", "45"}, {"", "A", "000100000046A"}}, {"1|47|<null>|<null>"}},
+        {"letter B added, its counter empty", "FC", {{"A,B", "1", "B_SUC_DEFAULT = 1, B_NRO_DESDE = 1, B_NRO_HASTA = 1000"}},
+         {{"0001", "*B", "000100000001B"}}, {"1|10|2|<null>"}},
+        {"a stock book without a first number, its next ids taken", "AJP",
+         {{"X", "1", "X_SUC_DEFAULT = 1, X_NRO_HASTA = 1000, X_ULTIMO_NRO = 60"}}, {{"", "X", "000100000062X"}},
+         {"1|10|<null>|63"},
+         {"DELETE FROM V_MV_STOCK WHERE TC = 'AJP'",
+          "INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE) VALUES ('AJP ', '000100000060X')",
+          "INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE) VALUES ('AJP ', '000100000061X')"}},
     };
     Ejecuta("UPDATE TA_USUARIOS SET sucot = '0001', letot = 'B' WHERE NOMBRE = 'DEMO'");
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
+        for (const QString& sql : c.antes)
+            Ejecuta(sql);
         for (int i = 0; i < c.libros.size(); ++i)
             Libro(c.tc, i + 1, c.libros[i][0], c.libros[i][1], "1", "1000", "10", c.libros[i].value(2), i > 0);
         for (const QStringList& v : c.ventas) {
@@ -126,6 +149,8 @@ TEST_F(Libros, SalesDrawFromABookOfTheirBranchAndLetterAndMoveIt)
                 dlg().expectMsgBox(Aviso(c.tc));
             Stock::Obtener_Nro_Comprobante(c.tc, suc, num, letra, modifica, true, {}, {}, false);
             EXPECT_EQ(num.isEmpty() ? suc : suc + num + letra, v[2]);
+            if (!num.isEmpty() && v.size() > 3)
+                num = v[3];
             if (!num.isEmpty())
                 ast::ActualizaNumeracionComprobante(c.tc, "VENTAS", suc, QStringLiteral(" %1").arg(num.toLong() + 1),
                                                     letra, true, sql);

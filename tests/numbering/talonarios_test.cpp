@@ -57,11 +57,12 @@ TEST_F(Talonarios, ChoiceOfBookAndProposal)
     EXPECT_EQ(QStringList({p.suc, p.num, p.letra}), QStringList({"0003", "00000033", "B"}));
     EXPECT_EQ(ast::gTalonario, 2);
 
-    // FP at branch 3: the usable book of branch 1 is passed over, and its
-    // proposal is what comes back when no book of branch 3 is usable.
+    // FP at branch 3: the usable book of branch 1 is passed over, and no
+    // number of it comes back when no book of branch 3 is usable.
     Libro("FP", 1, "A", "1", "1", "100", "40");
+    dlg().expectMsgBox("Todos los talonarios del comprobante FP se encuentran utilizados, debe dar de alta");
     p = Elige("FP", "0003", "A");
-    EXPECT_EQ(QStringList({p.suc, p.num}), QStringList({"0001", "00000040"}));
+    EXPECT_EQ(QStringList({p.suc, p.num}), QStringList({"", ""}));
     Libro("FP", 2, "A", "3", "1", "100", "70", {}, true);
     EXPECT_EQ(Elige("FP", "0003", "A").num, "00000070");
 
@@ -103,7 +104,7 @@ TEST_F(Talonarios, UserDefaultsAndUsedUpBooks)
     // Used up: the box names the type and the used-up books, in every
     // program; no branch and no number come back, whatever came in.
     Libro("ZF", 1, "A", "1", "1", "100", "101");
-    Libro("ZF", 3, "A", "1", "1", "100", "NULL", {}, true);
+    Libro("ZF", 3, "A", "1", "1", "NULL", "5", {}, true);
     const QString aviso = QStringLiteral("Todos los talonarios del comprobante ZF se encuentran utilizados (Nro de "
                                          "Control: 1, 3, letra A), debe dar de alta un nuevo talonario para el "
                                          "comprobante ZF");

@@ -100,21 +100,26 @@ public:
     int cajas = 0;
 };
 
-// The number books of the day of sales, one letter each: type, letter, book,
-// branch, range and stored next number.
+// The number books of the day of sales: type, letter, book, branch, range
+// and stored next number (-1: empty). The columns of the letters a book does
+// not issue are empty, the FC B book's 0; book 4 of FC had the letter C
+// added, its counter left empty; the PR book is open to any number.
 const struct LibroDelDia {
     const char *tc, *letra;
     int talonario, sucursal, desde, hasta, ultimo;
 } kLibrosDelDia[] = {{"FC", "A", 1, 1, 1, 500, 450}, {"FC", "B", 2, 1, 1, 1000, 20}, {"FC", "A", 3, 1, 501, 1000, 0},
-                     {"FC", "A", 4, 2, 1, 100, 80},  {"RM", "X", 1, 1, 101, 200, 57}, {"RM", "A", 2, 1, 1, 999, 5},
-                     {"RM", "B", 3, 1, 1, 999, 9}};
-// Its sales: type, branch and letter asked, branch and letter given (credit
-// notes draw from the invoices' books; the user's default is 0001, B).
+                     {"FC", "A", 4, 2, 1, 100, 80},  {"FC", "C", 4, 2, 1, 1000, -1},  {"PR", "A", 1, 1, 0, 0, 0},
+                     {"RM", "X", 1, 1, 101, 200, 57}, {"RM", "A", 2, 1, 1, 999, 5},   {"RM", "B", 3, 1, 1, 999, 9}};
+// Its sales: type, branch and letter asked, branch and letter given, "" for
+// none (credit notes draw from the invoices' books; the user's default is
+// 0001, B; branch 2 has no B book, branch 3 no book at all).
 const struct PedidoDelDia {
     const char *tc, *sucursal, *letra, *sucursalDada, *letraDada;
 } kPedidosDelDia[] = {
     {"FC", "0001", "*A", "0001", "A"}, {"NC", "0001", "*A", "0001", "A"}, {"FC", "0001", "B", "0001", "B"},
-    {"FC", "", "", "0001", "B"},       {"FC", "0002", "*A", "0002", "A"}, {"RM", "", "X", "0001", "X"},
+    {"FC", "", "", "0001", "B"},       {"FC", "0002", "*A", "0002", "A"}, {"FC", "0002", "B", "0002", "A"},
+    {"FC", "0002", "*B", "", ""},      {"FC", "0003", "*A", "", ""},      {"NC", "0003", "A", "", ""},
+    {"FC", "0002", "*C", "0002", "C"}, {"PR", "0001", "A", "0001", "A"},  {"RM", "", "X", "0001", "X"},
     {"RM", "", "A", "0001", "A"},      {"RM", "", "B", "0001", "B"}};
 
 // One sale ending the station's transaction: number, voucher row and book
@@ -131,7 +136,7 @@ bool Vende(DB_Dll& db, const PedidoDelDia& p, bool muere) {
         return false;
     }
     const QString id = sucursal + numero + letra;
-    if (sucursal != QLatin1String(p.sucursalDada) || letra != QLatin1String(p.letraDada))
+    if (sucursal != QLatin1String(p.sucursalDada) || letra != QLatin1String(p.letraDada))  // "" too: no book
         std::fprintf(stderr, "ajeno %s %s\n", p.tc, qPrintable(id));
     db.gCnn->Execute(QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, ANULADA) VALUES ('%1', '%2', 0, 0)")
                          .arg(kapores2::Funciones::RellenaCodigo(tc, 4), id));
@@ -449,28 +454,35 @@ TEST_F(DosEstaciones, SeatNumbersRunOnWithoutGapsAfterRefusedSaves) {
 // between drawing a number and saving. (1) No number twice for a numbering
 // type, branch and letter; (2) each inside the range of a book of its branch
 // and letter; (3) a book's numbers run from its first proposal to just below
-// its counter; (4) a number carries the branch and letter asked; (5) no
-// number, and then its box and no other, only when every book of that branch
-// and letter is used up; (6) the killed sale leaves no row and no book moved.
+// its counter; (4) a number carries the branch asked, and the letter asked
+// with "*" or the seller's, and none comes where the branch has no book of
+// the letter; (5) no number, and then its box and no other, only when that
+// branch has no book of the letter or every one is used up; (6) the killed
+// sale leaves no row and no book moved.
 TEST_F(DosEstaciones, ADayOfSalesDrawsEachNumberOnceFromABookOfTheBranchAndLetterAsked) {
     {
         DB_Dll& db = testdb::openMain(QStringLiteral("DEMO"));
-        for (const char* sql : {"DELETE FROM V_TA_CPTE WHERE CODIGO IN ('FC', 'NC', 'RM')",
-                                "DELETE FROM V_MV_CPTE WHERE TC IN ('FC', 'NC', 'RM')",
-                                "DELETE FROM MV_ASIENTOS WHERE TC IN ('FC', 'NC', 'RM')",
-                                "DELETE FROM TA_CONFIGURACION WHERE Clave IN ('NUM_FC', 'NUM_NC', 'NUM_RM')",
+        for (const char* sql : {"DELETE FROM V_TA_CPTE WHERE CODIGO IN ('FC', 'NC', 'RM', 'PR')",
+                                "DELETE FROM V_MV_CPTE WHERE TC IN ('FC', 'NC', 'RM', 'PR')",
+                                "DELETE FROM MV_ASIENTOS WHERE TC IN ('FC', 'NC', 'RM', 'PR')",
+                                "DELETE FROM TA_CONFIGURACION WHERE Clave IN ('NUM_FC', 'NUM_NC', 'NUM_RM', 'NUM_PR')",
                                 "INSERT INTO TA_CONFIGURACION (Clave, Grupo, Valor) VALUES ('NUM_NC', 'DATOS', 'FC')",
                                 "UPDATE TA_USUARIOS SET sucot = '0001', letot = 'B' WHERE NOMBRE = 'DEMO'"})
             db.gCnn->Execute(QString::fromLatin1(sql));
         for (const LibroDelDia& l : kLibrosDelDia)
-            db.gCnn->Execute(
-                QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, Talonario, Letras, Sistema, Externo, %1_SUC_DEFAULT, "
-                               "%1_NRO_DESDE, %1_NRO_HASTA, %1_ULTIMO_NRO) VALUES ('%2', %3, '%1', 'Ventas', 'NO', %4, %5, "
-                               "%6, %7)")
-                    .arg(QLatin1String(l.letra), kapores2::Funciones::RellenaCodigo(QLatin1String(l.tc), 4))
-                    .arg(l.talonario).arg(l.sucursal).arg(l.desde).arg(l.hasta).arg(l.ultimo));
-        db.gCnn->Execute(
-            QStringLiteral("UPDATE V_TA_CPTE SET A_SUC_DEFAULT = COALESCE(A_SUC_DEFAULT, B_SUC_DEFAULT, X_SUC_DEFAULT)"));
+            if (l.ultimo >= 0)  // the letter added to a book comes below
+                db.gCnn->Execute(
+                    QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, Talonario, Letras, Sistema, Externo, %1_SUC_DEFAULT, "
+                                   "%1_NRO_DESDE, %1_NRO_HASTA, %1_ULTIMO_NRO) VALUES ('%2', %3, '%1', 'Ventas', 'NO', %4, "
+                                   "%5, %6, %7)")
+                        .arg(QLatin1String(l.letra), kapores2::Funciones::RellenaCodigo(QLatin1String(l.tc), 4))
+                        .arg(l.talonario).arg(l.sucursal).arg(l.desde).arg(l.hasta).arg(l.ultimo));
+        for (const char* sql : {"UPDATE V_TA_CPTE SET Letras = 'A,C', C_SUC_DEFAULT = 2, C_NRO_DESDE = 1, C_NRO_HASTA = "
+                                "1000 WHERE CODIGO = 'FC' AND Talonario = 4",
+                                "UPDATE V_TA_CPTE SET A_SUC_DEFAULT = 0, A_NRO_DESDE = 0, A_NRO_HASTA = 0, A_ULTIMO_NRO = 0 "
+                                "WHERE CODIGO = 'FC' AND Letras = 'B'",
+                                "UPDATE V_TA_CPTE SET Modificanumeracion = 1 WHERE CODIGO = 'PR'"})
+            db.gCnn->Execute(QString::fromLatin1(sql));
         ModGlobal::ResetDatabaseObjects();
     }
     const auto cifras = [](long n, int ancho) { return QStringLiteral("%1").arg(n, ancho, 10, QLatin1Char('0')); };
@@ -497,29 +509,31 @@ TEST_F(DosEstaciones, ADayOfSalesDrawsEachNumberOnceFromABookOfTheBranchAndLette
             EXPECT_EQ(avisos.count(QStringLiteral("ajeno ")), 0) << "(4) " << avisos.left(2000).toStdString();
         }
         const QStringList filas = Filas(
-            QStringLiteral("SELECT TC + '|' + IDCOMPROBANTE FROM V_MV_CPTE WHERE TC IN ('FC', 'NC', 'RM') ORDER BY 1"));
+            QStringLiteral("SELECT TC + '|' + IDCOMPROBANTE FROM V_MV_CPTE WHERE TC IN ('FC', 'NC', 'RM', 'PR') ORDER BY 1"));
         grabados.sort();
         EXPECT_EQ(filas, grabados) << "(6)";
         EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM (SELECT IDCOMPROBANTE FROM V_MV_CPTE WHERE TC IN ('FC', 'NC', "
-                                       "'RM') GROUP BY CASE WHEN TC = 'RM' THEN 1 END, IDCOMPROBANTE HAVING COUNT(*) > 1) d")),
+                                       "'RM', 'PR') GROUP BY CASE WHEN TC = 'NC' THEN 'FC' ELSE RTRIM(TC) END, IDCOMPROBANTE "
+                                       "HAVING COUNT(*) > 1) d")),
                   QStringList{"0"}) << "(1)";
         int enLibros = 0;
         for (const LibroDelDia& l : kLibrosDelDia) {
             SCOPED_TRACE(QStringLiteral("%1 %2").arg(l.tc).arg(l.talonario).toStdString());
             const QString tc = QLatin1String(l.tc), suc = cifras(l.sucursal, 4), letra = QLatin1String(l.letra);
+            const long hasta = l.hasta ? l.hasta : 99999999;  // open to any number
             const QStringList dados = Filas(
                 QStringLiteral("SELECT CAST(COUNT(*) AS VARCHAR(9)) + ' ' + ISNULL(MIN(SUBSTRING(IDCOMPROBANTE, 5, 8)) + "
-                               "'-' + MAX(SUBSTRING(IDCOMPROBANTE, 5, 8)), '') + ' ' + (SELECT CAST(%1_ULTIMO_NRO AS "
-                               "VARCHAR(9)) FROM V_TA_CPTE WHERE CODIGO = '%2' AND Talonario = %3) FROM V_MV_CPTE WHERE "
+                               "'-' + MAX(SUBSTRING(IDCOMPROBANTE, 5, 8)), '') + ' ' + (SELECT ISNULL(CAST(%1_ULTIMO_NRO AS "
+                               "VARCHAR(9)), '-1') FROM V_TA_CPTE WHERE CODIGO = '%2' AND Talonario = %3) FROM V_MV_CPTE WHERE "
                                "TC IN ('%2', '%4') AND IDCOMPROBANTE BETWEEN '%5%6%1' AND '%5%7%1' AND "
                                "SUBSTRING(IDCOMPROBANTE, 13, 1) = '%1'")
                     .arg(letra, tc).arg(l.talonario)
-                    .arg(tc == u"FC" ? "NC" : "RM", suc, cifras(l.desde, 8), cifras(l.hasta, 8))).value(0).split(u' ');
+                    .arg(tc == u"FC" ? QStringLiteral("NC") : tc, suc, cifras(l.desde, 8), cifras(hasta, 8))).value(0).split(u' ');
             const long n = dados.value(0).toLong(), primero = n ? std::max({l.ultimo, l.desde, 1}) : l.ultimo;
             EXPECT_EQ(dados, QStringList({QString::number(n),
                                           n ? cifras(primero, 8) + u'-' + cifras(primero + n - 1, 8) : QString(),
                                           QString::number(primero + n)})) << "(3)";
-            EXPECT_TRUE(!agotados.contains(tc + u' ' + suc + u' ' + letra) || l.hasta < primero + n) << "(5)";
+            EXPECT_TRUE(!agotados.contains(tc + u' ' + suc + u' ' + letra) || hasta < primero + n) << "(5)";
             enLibros += int(n);
         }
         EXPECT_EQ(enLibros, filas.size()) << "(2)";
