@@ -426,8 +426,9 @@ bool VentanaLotes::ControlaSuma(bool ofrecerAjuste, const QString& avisoMenor, b
         return false;
     }
     auto ofrece = [&](const QString& primera) {
-        const int r = !puedeAjustar ? ui::vbNo : ui::MsgBox(primera + QStringLiteral("\r\n¿Desea Ajustar la Cantidad Solicitada en el Formulario?"),
-                                 ui::vbYesNo + ui::vbQuestion, titulo);
+        const int r = !puedeAjustar ? int(ui::vbNo)
+                                    : ui::MsgBox(primera + QStringLiteral("\r\n¿Desea Ajustar la Cantidad Solicitada en el Formulario?"),
+                                                 ui::vbYesNo + ui::vbQuestion, titulo);
         if (r == ui::vbYes) {
             CantidadPedida() = SumaFilas(-1);
             return true;

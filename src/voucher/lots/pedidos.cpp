@@ -137,9 +137,11 @@ QString SeriesDeOtrasLineas(ui::MSFlexGrid* Grilla, const QString& Articulo, con
             return;
         }
         ClsCmnCptes::DescomponeSerieLote(lotes, items);
-        for (qsizetype i = 0; i + 1 < items.size(); ++i)
-            if (kapores2::Funciones::TextoADoble(legacy::Variant(cantidades.value(i))) != 0)
-                series << items[i].mid(items[i].indexOf(QChar(0xFF)) + 1);
+        for (qsizetype i = 0; i + 1 < items.size(); ++i) {
+            const QString serie = items[i].mid(items[i].indexOf(QChar(0xFF)) + 1);
+            if (!Trim(serie).isEmpty() && kapores2::Funciones::TextoADoble(legacy::Variant(cantidades.value(i))) != 0)
+                series << serie;
+        }
     });
     ClsCmnCptes::DescomponeSerieLote(SerieAnt, propias);
     for (qsizetype i = 0; i + 1 < propias.size(); ++i) {
