@@ -28,6 +28,13 @@ struct Linea {
     bool pesable = false;    // its base quantity (enBase) is its weight
 };
 
+// A movement row read back.
+struct Fila {
+    QString tc, articulo, controladoPor, deposito, posicion, lote, unidad, serie;
+    bool sinLote = false;
+    double cantidad = 0, enBase = 0, bultos = 0;
+};
+
 struct Comprobante {
     QString tc;
     Opciones opciones;
@@ -35,7 +42,7 @@ struct Comprobante {
     // A return loaded from a saved exit (RMX) of its lines, picked from
     // stock: the rows that exit wrote.
     bool devolucion = false;
-    QStringList origen;
+    QList<Fila> origen;
     QList<Linea> lineas;
     QString Describe() const
     {
@@ -49,39 +56,6 @@ struct Comprobante {
         return t;
     }
 };
-
-// A movement row read back.
-struct Fila {
-    QString tc, articulo, controladoPor, deposito, posicion, lote, unidad, serie;
-    bool sinLote = false;
-    double cantidad = 0, enBase = 0, bultos = 0;
-};
-
-// The rows read back, as the rules read them.
-QList<Fila> Lee(const QStringList& filas)
-{
-    QList<Fila> leidas;
-    for (const QString& t : filas) {
-        const QStringList v = t.split(u'|');
-        Fila f;
-        f.tc = v[0].trimmed();
-        f.articulo = v[3].trimmed();
-        f.controladoPor = v[4].trimmed();
-        f.deposito = v[5];
-        f.posicion = v[7];
-        f.sinLote = v[8] == "<null>";
-        f.lote = v[8];
-        f.unidad = v[10];
-        f.serie = v[9].trimmed();
-        while (f.lote.endsWith(u' '))  // compared as the server compares texts
-            f.lote.chop(1);
-        f.cantidad = QString(v[11]).replace(u',', u'.').toDouble();
-        f.enBase = QString(v[12]).replace(u',', u'.').toDouble();
-        f.bultos = v[21].toDouble();
-        leidas << f;
-    }
-    return leidas;
-}
 
 class Azar {
 public:
@@ -436,7 +410,7 @@ const std::vector<std::pair<const char*, Regla>> Reglas = {
      [](const Comprobante& c, const QList<Fila>& filas, QStringList& fallas) {
          if (!c.devolucion)
              return;
-         const auto saldo = Saldos(filas + Lee(c.origen), [](const Fila& f) {
+         const auto saldo = Saldos(filas + c.origen, [](const Fila& f) {
              return f.articulo + "/" + (f.sinLote ? "NULL" : f.lote) + "/" + f.serie;
          });
          for (const auto& [clave, q] : saldo)
@@ -453,7 +427,7 @@ const std::vector<std::pair<const char*, Regla>> Reglas = {
      }},
     {"11: no serial's balance ever passes 1 (a return's with its source's)",
      [](const Comprobante& c, const QList<Fila>& filas, QStringList& fallas) {
-         const auto saldo = Saldos(filas + Lee(c.origen), [](const Fila& f) { return f.articulo + "/" + f.serie; });
+         const auto saldo = Saldos(filas + c.origen, [](const Fila& f) { return f.articulo + "/" + f.serie; });
          for (const auto& [clave, q] : saldo)
              if (!clave.endsWith("/<null>") && std::abs(q.first) > 1.0005)
                  fallas << QStringLiteral("serial %1 stands at %2").arg(clave).arg(q.first);
@@ -553,7 +527,7 @@ protected:
             Ejecuta("DELETE FROM V_MV_STOCK");
             Lineas(celdas);
             EXPECT_FALSE(Escribe("RMX", "000100000049X", false, c.opciones).hayError);
-            c.origen = Filas(kFilas);
+            c.origen = Lee(Filas(kFilas));
         }
         Ejecuta("DELETE FROM V_MV_STOCK");
         Ejecuta("DELETE FROM MV_ASIENTOS");
@@ -579,6 +553,30 @@ protected:
 
     QStringList asiento_, asientoIncumple_;  // of the voucher written last
 
+    static QList<Fila> Lee(const QStringList& filas)
+    {
+        QList<Fila> leidas;
+        for (const QString& t : filas) {
+            const QStringList v = t.split(u'|');
+            Fila f;
+            f.tc = v[0].trimmed();
+            f.articulo = v[3].trimmed();
+            f.controladoPor = v[4].trimmed();
+            f.deposito = v[5];
+            f.posicion = v[7];
+            f.sinLote = v[8] == "<null>";
+            f.lote = v[8];
+            f.unidad = v[10];
+            f.serie = v[9].trimmed();
+            while (f.lote.endsWith(u' '))  // compared as the server compares texts
+                f.lote.chop(1);
+            f.cantidad = QString(v[11]).replace(u',', u'.').toDouble();
+            f.enBase = QString(v[12]).replace(u',', u'.').toDouble();
+            f.bultos = v[21].toDouble();
+            leidas << f;
+        }
+        return leidas;
+    }
 };
 
 TEST_F(GeneradorTest, GeneratedVouchersHoldTheRulesInBothModes)
