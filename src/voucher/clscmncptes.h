@@ -214,10 +214,11 @@ public:
     // are asked and Lote and Talle not; Deposito is the configured
     // DepositoDefault; MostrarForm shows the window.
     // Serials or lots of an incoming line (entry mode); a zero quantity
-    // clears both outputs without a window.
+    // clears both outputs without a window. Given the articles grid, a
+    // serial that another line of the article names is refused.
     void PideSerieLote(const QString& Articulo, double Cantidad, const QString& SerieAnt, const QString& LoteAnt,
                        QString& SerieNvo, QString& LoteNvo, bool Serie = true, bool Lote = false, bool Talle = false,
-                       bool* Aceptado = nullptr);
+                       bool* Aceptado = nullptr, ui::MSFlexGrid* Grilla = nullptr);
     // Lots and per-lot quantities of an outgoing line, taken from the stock
     // of Deposito (filled with the default when empty, also for a zero
     // quantity, which opens nothing and leaves the outputs alone).
@@ -226,7 +227,8 @@ public:
                                QString& SeriesLoteNvo, QString& CantidadesNvo, bool Lote, bool Serie, bool Talle,
                                QString* Deposito = nullptr, bool MostrarForm = true, bool* Aceptado = nullptr);
     // The lots (column 24) and quantities (column 25) lists of every row of
-    // the article, joined into one list each; no grid raises error 91.
+    // the article (codes compared trimmed), joined into one list each; no
+    // grid raises error 91.
     static void CuentaLotesEnGrilla(ui::MSFlexGrid* Grilla, const QString& Articulo, QString& LotesEnGrid,
                                     QString& CantidadesEnGrid);
     // Positions (position*quantity items) and their lots of a line.

@@ -413,7 +413,7 @@ QList<long> VentanaLotes::FilasDeItems(long desde, long hasta, qsizetype items,
     return filas;
 }
 
-bool VentanaLotes::ControlaSuma(bool ofrecerAjuste, const QString& avisoMenor)
+bool VentanaLotes::ControlaSuma(bool ofrecerAjuste, const QString& avisoMenor, bool puedeAjustar)
 {
     if (ValidaCantidadCantidadPedida()) return true;
     const QString titulo = QStringLiteral("Aviso al Operador!!!");
@@ -426,8 +426,9 @@ bool VentanaLotes::ControlaSuma(bool ofrecerAjuste, const QString& avisoMenor)
         return false;
     }
     auto ofrece = [&](const QString& primera) {
-        const int r = ui::MsgBox(primera + QStringLiteral("\r\n¿Desea Ajustar la Cantidad Solicitada en el Formulario?"),
-                                 ui::vbYesNo + ui::vbQuestion, titulo);
+        const int r = !puedeAjustar ? int(ui::vbNo)
+                                    : ui::MsgBox(primera + QStringLiteral("\r\n¿Desea Ajustar la Cantidad Solicitada en el Formulario?"),
+                                                 ui::vbYesNo + ui::vbQuestion, titulo);
         if (r == ui::vbYes) {
             CantidadPedida() = SumaFilas(-1);
             return true;
@@ -439,7 +440,7 @@ bool VentanaLotes::ControlaSuma(bool ofrecerAjuste, const QString& avisoMenor)
     if (Redondea4(SumaFilas(-1)) > Redondea4(CantidadPedida()))
         return ofrece(QStringLiteral("La suma de las cantidades Informadas, supera a la solicitada en el "
                                      "Formulario de Carga de Datos"));
-    if (!ofrecerAjuste) {
+    if (!ofrecerAjuste || !puedeAjustar) {
         ui::MsgBox(avisoMenor, ui::vbInformation, titulo);
         return false;
     }

@@ -119,8 +119,10 @@ protected:
     // The sum against the requested quantity at accept: true when the lists
     // may be written (equal, or the user agreed to take the sum as the new
     // requested quantity). A sum below the request is refused with
-    // `avisoMenor` unless `ofrecerAjuste`.
-    bool ControlaSuma(bool ofrecerAjuste, const QString& avisoMenor);
+    // `avisoMenor` unless `ofrecerAjuste`. Without `puedeAjustar` (a
+    // launcher that cannot take a new quantity back) no adjustment is
+    // offered: the sum must be brought to the request.
+    bool ControlaSuma(bool ofrecerAjuste, const QString& avisoMenor, bool puedeAjustar = true);
     // The proposal: what the rows' quantities leave of the requested quantity
     // taken from the data rows in grid order, each row up to the stock of
     // column colStock (a row keeps what it already has).

@@ -456,14 +456,16 @@ void FrmCargaLotesySeries::CmdAceptar_Click()
     hide();
 }
 
-// A serial names one unit: one typed or scanned twice on a line would enter
-// that unit twice. Rows are compared as the lists compare their items,
-// trimmed and without regard to case; blank rows and the empty-row mark
-// name no serial. The notice names the later row's text, as typed.
+// A serial names one unit: one typed or scanned twice on a line, or that
+// another line of the voucher names, would enter that unit twice. Rows are
+// compared as the lists compare their items, trimmed and without regard to
+// case; blank rows and the empty-row mark name no serial. The notice names
+// the later row's text, as typed.
 QString FrmCargaLotesySeries::SerieRepetida() const
 {
     const ui::MSFlexGrid& g = *MSFlexGrid1;
     QStringList vistas;
+    ClsCmnCptes::DescomponeSerieLote(SeriesDeOtrasLineas, vistas);
     for (long r = 1; r < g.Rows(); ++r) {
         const QString s = Trim(g.TextMatrix(r, ColumnaSerie()));
         if (s.isEmpty() || s == QLatin1String("-")) continue;

@@ -36,6 +36,8 @@ public:
     QString Lotes;
     QString SeriesExistentes;
     QString LotesExistentes;
+    // Entry mode: the serials the voucher's other lines of the article name.
+    QString SeriesDeOtrasLineas;
 
     // Largest quantity that entry mode gives one row per unit.
     static constexpr double MaximoUnidades = 100000;

@@ -278,7 +278,8 @@ void FrmLoteyPosicion::CmdAceptar_Click()
 {
     if (!TomaCaja()) return;
     if (!ControlaSuma(MostrarForm,
-                      QStringLiteral("La suma de cantidades informadas es Menor a la cantidad solicitada ")))
+                      QStringLiteral("La suma de cantidades informadas es Menor a la cantidad solicitada "),
+                      AjustaCantidad))
         return;
     if (EsPosicionYLote) {
         Posiciones = ArmaListaGrilla(true);

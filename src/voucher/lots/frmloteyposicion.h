@@ -36,6 +36,9 @@ public:
     QString LotesAnteriores;
     QString Posiciones;
     QString Lotes;
+    // Whether the launcher takes Cantidad1 back: only then may the accept
+    // offer to change the requested quantity to the rows' sum.
+    bool AjustaCantidad = true;
 
     // --- public procedures -----------------------------------------------------
     void CmdAceptar_Click();

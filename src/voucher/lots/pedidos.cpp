@@ -5,16 +5,19 @@
 
 #include "core/configuracion.h"
 #include "db/db_dll.h"
+#include "db/db_texto.h"
 #include "db/modglobal_db.h"
 #include "platform/kapores2/funciones.h"
 #include "platform/legacy/errortrap.h"
 #include "platform/legacy/strings.h"
+#include "platform/legacy/variant.h"
 #include "platform/ui/msflexgrid.h"
 #include "voucher/lots/frmcargalotesyseries.h"
 #include "voucher/lots/frmloteyposicion.h"
 
 #include <QLabel>
 
+#include <algorithm>
 #include <functional>
 
 using legacy::Trim;
@@ -87,34 +90,75 @@ void ComoCancelada(const QString& unoAnt, QString& unoNvo, const QString& otroAn
     if (Aceptado) *Aceptado = false;
 }
 
-// The lots and quantities lists of the grid's lines of the article, joined;
-// with a deposit, only those of lines that leave from it (a line that names
-// no deposit of its own counts against any).
+// The grid's lines of the article, each handed to `linea` by its row. Codes
+// are compared trimmed, as the grid's duplicate search compares them: a
+// code typed with a blank around it is the same article. With a deposit,
+// only the lines that leave from it (a line that names no deposit of its
+// own counts against any).
+void LineasDelArticulo(ui::MSFlexGrid* Grilla, const QString& Articulo, const QString* Deposito,
+                       const std::function<void(long fila)>& linea)
+{
+    if (!Grilla) throw legacy::VbError(91);
+    for (long r = 1; r < Grilla->Rows(); ++r) {
+        if (legacy::StrComp(Trim(Grilla->TextMatrix(r, 0)), Trim(Articulo), legacy::vbTextCompare) != 0) continue;
+        const QString deposito = Trim(Grilla->TextMatrix(r, 6));
+        if (Deposito && !deposito.isEmpty() &&
+            legacy::StrComp(kapores2::Funciones::RellenaCodigo(deposito, 4), *Deposito, legacy::vbTextCompare) != 0)
+            continue;
+        linea(r);
+    }
+}
+
+// The lots and quantities lists of the grid's lines of the article, joined.
 void JuntaLotesEnGrilla(ui::MSFlexGrid* Grilla, const QString& Articulo, const QString* Deposito, QString& LotesEnGrid,
                         QString& CantidadesEnGrid)
 {
     LotesEnGrid.clear();
     CantidadesEnGrid.clear();
-    if (!Grilla) throw legacy::VbError(91);
     auto junta = [](QString& juntos, const QString& celda) { juntos += juntos.isEmpty() ? celda : celda.mid(1); };
-    for (long r = 1; r < Grilla->Rows(); ++r) {
-        if (legacy::StrComp(Grilla->TextMatrix(r, 0), Articulo, legacy::vbTextCompare) != 0) continue;
-        const QString deposito = Trim(Grilla->TextMatrix(r, 6));
-        if (Deposito && !deposito.isEmpty() &&
-            legacy::StrComp(kapores2::Funciones::RellenaCodigo(deposito, 4), *Deposito, legacy::vbTextCompare) != 0)
-            continue;
+    LineasDelArticulo(Grilla, Articulo, Deposito, [&](long r) {
         junta(LotesEnGrid, Grilla->TextMatrix(r, 24));
         junta(CantidadesEnGrid, Grilla->TextMatrix(r, 25));
+    });
+}
+
+// The serials the grid's lines of the article name, as a list, less the
+// line's own earlier ones (each once): a line's serials are column 25's
+// items, or where its lots were picked from stock the serial part of each
+// column-24 item taken with a quantity.
+QString SeriesDeOtrasLineas(ui::MSFlexGrid* Grilla, const QString& Articulo, const QString& SerieAnt)
+{
+    QStringList series, propias, items, cantidades;
+    LineasDelArticulo(Grilla, Articulo, nullptr, [&](long r) {
+        const QString lotes = Grilla->TextMatrix(r, 24);
+        ClsCmnCptes::DescomponeSerieLote(Grilla->TextMatrix(r, 25), cantidades);
+        if (!lotes.contains(QChar(0xFF))) {
+            series << cantidades.mid(0, cantidades.size() - 1);
+            return;
+        }
+        ClsCmnCptes::DescomponeSerieLote(lotes, items);
+        for (qsizetype i = 0; i + 1 < items.size(); ++i) {
+            const QString serie = items[i].mid(items[i].indexOf(QChar(0xFF)) + 1);
+            if (!Trim(serie).isEmpty() && kapores2::Funciones::TextoADoble(legacy::Variant(cantidades.value(i))) != 0)
+                series << serie;
+        }
+    });
+    ClsCmnCptes::DescomponeSerieLote(SerieAnt, propias);
+    for (qsizetype i = 0; i + 1 < propias.size(); ++i) {
+        const auto propia = std::find_if(series.begin(), series.end(),
+                                         [&](const QString& s) { return db_texto::Iguales(Trim(s), Trim(propias[i])); });
+        if (propia != series.end()) series.erase(propia);
     }
+    return series.isEmpty() ? QString() : u'|' + series.join(u'|') + u'|';
 }
 
 }  // namespace
 
 void ClsCmnCptes::PideSerieLote(const QString& Articulo, double Cantidad, const QString& SerieAnt,
                                 const QString& LoteAnt, QString& SerieNvo, QString& LoteNvo, bool Serie, bool Lote,
-                                bool Talle, bool* Aceptado)
+                                bool Talle, bool* Aceptado, ui::MSFlexGrid* Grilla)
 {
-    const UnaLlamada turno(*this, nullptr);
+    const UnaLlamada turno(*this, Grilla);
     if (!turno.concedida())
         return ComoCancelada(SerieAnt, SerieNvo, LoteAnt, LoteNvo, Aceptado);
     auto& frm = lots::frmCargaLotesySeries();
@@ -128,6 +172,7 @@ void ClsCmnCptes::PideSerieLote(const QString& Articulo, double Cantidad, const 
             frm->Articulo = Articulo;
             frm->SeriesAnteriores = SerieAnt;
             frm->LotesAnteriores = LoteAnt;
+            if (Grilla && Serie) frm->SeriesDeOtrasLineas = SeriesDeOtrasLineas(Grilla, Articulo, SerieAnt);
         },
         &lots::FrmCargaLotesySeries::Series, SerieAnt, SerieNvo, &lots::FrmCargaLotesySeries::Lotes, LoteAnt, LoteNvo,
         Aceptado);
@@ -209,6 +254,10 @@ void ClsCmnCptes::PidePosicionLote(const QString& Articulo, const QString& IdUni
             frm->Deposito = Deposito;
             frm->PosicionesAnteriores = PosicionAnt;
             frm->LotesAnteriores = LoteAnt;
+            // The request hands back the lists, never the quantity: a sum
+            // other than the line's is not offered as a new quantity the
+            // line could not take; the window asks for the line's sum.
+            frm->AjustaCantidad = false;
         },
         &lots::FrmLoteyPosicion::Posiciones, PosicionAnt, PosicionNVO, &lots::FrmLoteyPosicion::Lotes, LoteAnt, LoteNvo,
         Aceptado);

@@ -205,6 +205,11 @@ struct Corrida : Argumentos {
     double CantidadItem = 0, CantidadFila = 0;
     QString NroLote, NroSerie, ItemTexto, CuentaLocal;
     bool PideTalle = false, PideSerie = false, PideLote = false, HayComodato = false;
+    // The entering row's serials travel in column 24 as the stock pick hands
+    // them (lot, separator, serial), each beside its quantity in column 25:
+    // a transfer's entry, or a return loaded from a voucher whose serials
+    // were picked from stock.
+    bool SerieDelPick = false;
     bool EsOP = false, TieneSPNL = false, EsCompras = false;
     bool TcOrigenDelGrid = false, CpteOrigenDelGrid = false, MotivoDelGrid = false;
     bool LoteAutoING = false, LoteAutoOP = false, ConfirmaEquiv = false, CargaInsumosProd = false,
@@ -483,8 +488,9 @@ void Corrida::Renglon()
         PideTalle = Bandera(Trim(Cel(64)));
         PideSerie = Bandera(Trim(Cel(22)));
         PideLote = Bandera(Trim(Cel(23)));
+        SerieDelPick = PideSerie && (EsTransferencia || (!PideTalle && Cel(24).contains(kSeparador)));
         if (Signo == 1) {
-            if (PideTalle || (PideSerie && EsTransferencia))
+            if (PideTalle || SerieDelPick)
                 CantItems = ClsCmnCptes::Cuenta_Series_Lotes(Cel(24), QString(), false);
             else if (PideSerie)
                 CantItems = ClsCmnCptes::Cuenta_Series_Lotes(Cel(25), Cel(24), true);
@@ -674,10 +680,10 @@ bool Corrida::Entrada()
     // is not its last character. A size item is split below.
     if (NroLote.contains(kSeparador))
         NroLote = Cod(Trim(NroLote.left(NroLote.indexOf(kSeparador))), 25);
-    // Column 25 holds the serials of a serial article (outside a transfer,
-    // whose serials travel with their lots in column 24); beside the lots of
-    // any other article it holds their quantities, never a serial.
-    NroSerie = PideSerie && !EsTransferencia ? Cod(Trim(ItemDe(25)), 25) : QString();
+    // Column 25 holds the serials of a serial article (but where they travel
+    // with their lots in column 24, as the stock pick hands them); beside the
+    // lots of any other article it holds their quantities, never a serial.
+    NroSerie = PideSerie && !SerieDelPick ? Cod(Trim(ItemDe(25)), 25) : QString();
     const QString perecedero = Blanco(Cel(49)) ? QStringLiteral("0") : Cel(49);
     if (Bandera(perecedero)) {
         // Under the lot of its own item, the fixed lot when it has none.
@@ -698,15 +704,15 @@ bool Corrida::Entrada()
         SinLoteAlFijo();
     }
     if (PideSerie) {
-        ItemTexto = ItemDe(EsTransferencia ? 24 : 25);
+        ItemTexto = ItemDe(SerieDelPick ? 24 : 25);
         if (!Blanco(ItemTexto)) {
             Parte(ItemTexto, NroLote, NroSerie);
             NroLote = Cod(Trim(NroLote), 25);
             NroSerie = Cod(Trim(NroSerie), 25);
-            CantidadItem = EsTransferencia ? Doble(ItemDe(25)) : 1;
+            CantidadItem = SerieDelPick ? Doble(ItemDe(25)) : 1;
             if (CantidadItem == 0)
                 return false;
-        } else if (CantItems > 1 && !EsTransferencia) {
+        } else if (CantItems > 1 && !SerieDelPick) {
             // A unit of the list left without serial: one unit, not the line.
             CantidadItem = 1;
         }
@@ -839,7 +845,13 @@ void Corrida::ArmaFila()
         const QString otro = Pasada == 1 ? IdDepositoDestino : DepositoPrimeraPasada();
         par(u"IDDEPOSITO_DESTINO"_s, Blanco(otro) ? QStringLiteral("null") : Cod(otro, 4));
     }
-    par(u"IdPosicion"_s, memo.posicion(Cel(4), [](const QString& t) { return TextoSQL(SinComillas(Trim(t))); }));
+    // A transfer's entry names no position: the line's is the origin
+    // deposit's, and the destination holds what arrives as stock without
+    // position, where its positions window shows it.
+    if (EsTransferencia && Pasada == 2)
+        par(u"IdPosicion"_s, QStringLiteral("NULL"));
+    else
+        par(u"IdPosicion"_s, memo.posicion(Cel(4), [](const QString& t) { return TextoSQL(SinComillas(Trim(t))); }));
     par(u"IdArticulo"_s, memo.articulo(Cel(0), [](const QString& t) { return TextoSQL(Cod(Trim(t), 25)); }));
     par(u"Descripcion"_s, memo.descripcion(Cel(1), [&](const QString& t) {
             QString descripcion = Trim(t);
@@ -881,6 +893,10 @@ void Corrida::ArmaFila()
     double movimiento = CantidadFila;
     const bool conLoteOSerie = !Blanco(NroLote) || !Blanco(NroSerie);
     const bool otraUnidad = OtraUnidad();
+    // A serial names units of the line's own unit, in any unit: each item
+    // moves its own quantity of it (a box, not one base unit), and its base
+    // units are its share of the line's.
+    const bool serieEnOtraUnidad = PideSerie && otraUnidad && CantItems > 0 && !Bandera(Trim(Cel(64)));
     // The items of a list of a line in another unit than the base one give
     // base units: the line's quantity is shared among them in their
     // proportion, the last one with a quantity taking the rest, so that the
@@ -913,18 +929,20 @@ void Corrida::ArmaFila()
         const double delItem = CantItems > 0 ? Doble(ItemDe(25)) : 0;
         if (otraUnidad && delItem != 0 && !Bandera(Trim(Cel(64))) && !PideSerie && porUnidad.isEmpty())
             reparte(delItem);
-        else if (Bandera(Trim(Cel(64))) || (Blanco(NroLote) && !Blanco(NroSerie)) || !(PideSerie && conLoteOSerie))
+        else if (Bandera(Trim(Cel(64))) || (Blanco(NroLote) && !Blanco(NroSerie)) ||
+                 !(PideSerie && conLoteOSerie) || SerieDelPick)
             movimiento = CantidadItem;
         else
             movimiento = CantItems > 1 ? 1 : CantidadFila;
     } else if (Signo == -1) {
-        if ((CantidadItem > 0 || conLoteOSerie) && !otraUnidad) {
+        if ((CantidadItem > 0 || conLoteOSerie) && (!otraUnidad || serieEnOtraUnidad)) {
             movimiento = CantidadItem;
             // The weight of a weighable line is its own, not its pieces: it
             // stays for the line's other rows and passes. So does the base
             // quantity of a line of percentage inputs: the discharge shares
-            // out the whole line, whatever its lots moved.
-            if (!Bandera(Trim(Cel(79))) && !PorPorcentaje())
+            // out the whole line, whatever its lots moved; and that of a line
+            // in another unit, which its rows share.
+            if (!otraUnidad && !Bandera(Trim(Cel(79))) && !PorPorcentaje())
                 PoneCel(77, QString::number(CantidadItem, 'g', 15));
         } else if (otraUnidad && CantItems > 0) {
             reparte(CantidadItem);
@@ -961,7 +979,7 @@ void Corrida::ArmaFila()
         ud(Num(Signo * Reparto(4, fraccion, Moneda(Cel(12)).toDouble(), false)), Trim(Cel(11)));
     } else if (unidadesDelItem) {
         ud(Num(enBase * Signo), Blanco(base) ? Trim(Cel(5)) : base);
-    } else if (!porUnidad.isEmpty()) {
+    } else if (!porUnidad.isEmpty() || serieEnOtraUnidad) {
         // Units of the line's own unit: their share of its base quantity.
         ud(Num(Signo * Reparto(5, fraccion, BaseDeLinea(CantidadFila), false)), Blanco(base) ? Trim(Cel(5)) : base);
     } else if (CantItems > 0) {

@@ -59,8 +59,10 @@ QString ClsCmnCptes::SentenciaStockDetalle(const QString& IdArticulo, const QStr
         sql += QStringLiteral(" AND NroLote = '") + Codigo(Trim(NroLote), 25) + QStringLiteral("' ");
     if (Filtra(NroSerie))
         sql += QStringLiteral(" AND NroSerie = '") + Codigo(Trim(NroSerie), 25) + QStringLiteral("' ");
+    // A position is looked for as the stock writer stores it, trimmed and
+    // without apostrophes: a code of digits is not right-aligned there.
     if (Filtra(IdPosicion))
-        sql += QStringLiteral(" AND IdPosicion = '") + Codigo(Trim(IdPosicion), 15) + QStringLiteral("' ");
+        sql += QStringLiteral(" AND IdPosicion = '") + Trim(IdPosicion).remove(u'\'') + QStringLiteral("' ");
     if (UsaSerie && !UsaLote)
         sql += QStringLiteral(" AND NroLote is NULL ");
     if (UsaLote && !UsaSerie)

@@ -309,6 +309,7 @@ TEST_F(SeriesYLotes, APickTakesOnlyWhatItsDepositHasFree)
     Stock("A5N", "L1", "", 5);
     Stock("A5N", "L2", "", 1);
     for (const auto& [a, l, s, q] : {std::tuple{"A5E", "L1", "", 5}, {"A5E", "L2", "", 5}, {"A7V", "", "S1", 1},
+                                     {"A2", "", "SN-1", 1}, {"A2", "", "SN-2", 1},
                                      {"A7V", "", "S2", 0}, {"A7V", "", "S3", 1}, {"A3P", "L1", "", 3}, {"A3P", "L2", "", 4}})
         Stock(a, l, s, q);
     struct Caso {
@@ -348,6 +349,9 @@ TEST_F(SeriesYLotes, APickTakesOnlyWhatItsDepositHasFree)
         // Asked again without the window: the earlier pick as far as it goes.
         {"A3P", true, false, "1", {{"A3P", pick, "|3|0|0|"}}, 5, pick, "|3|2|0|", "", {pick, "|3|0|0|"}},
         {"A3P", true, false, "1", {{"A3P", pick, "|3|0|0|"}}, 2, pick, "|2|0|0|", "", {pick, "|3|0|0|"}},
+        // Another line's code with a trailing blank is the same article.
+        {"A2", false, true, "1", {{"A2 ", "|" + Y + "SN-1|" + Y + "SN-2|" + sinLote, "|1|0|0|"}}, 1,
+         "|" + Y + "SN-1|" + Y + "SN-2|" + sinLote, "|0|1|0|", ""},
         // The empty last row has no stock.
         {"A7V", false, true, "1", {}, 2, "|" + Y + "S1|" + Y + "S3|" + sinLote, "|1|1|0|", "", {},
          [&](FrmCargaLotesySeries& f) {
@@ -402,6 +406,7 @@ TEST_F(SeriesYLotes, EntryModeFillsRowsTypedAndHandsBackOneList)
         std::function<void(FrmCargaLotesySeries&)> mano;
         QString serie_, lote_;
         bool aceptado;
+        QList<QStringList> otras = {};  // the voucher's other lines
     };
     const Caso casos[] = {
         {3, false, true, "", "", [](FrmCargaLotesySeries& f) { f.CmdAceptar->click(); }, "", "|-|-|-|", true},
@@ -449,6 +454,12 @@ TEST_F(SeriesYLotes, EntryModeFillsRowsTypedAndHandsBackOneList)
         {3, true, false, "", "", repetida({"S1", "S2", "S1"}, "S1"), "", "", false},
         {3, true, false, "", "", repetida({"S1", "s1", "S2"}, "s1"), "", "", false},
         {3, true, false, "", "", repetida({"S1", "S2", "S2 "}, "S2"), "", "", false},
+        // A serial another line of the voucher names; the line's own earlier ones are its own.
+        {2, true, false, "", "", repetida({"SN-8", "SN-10"}, "SN-8"), "", "", false,
+         {{"ART-L", "", "|SN-7|SN-9|SN-8|"}}},
+        {2, true, false, "|SN-8|SN-10|", "", [](FrmCargaLotesySeries& f) { f.CmdAceptar->click(); }, "|SN-8|SN-10|", "",
+         true, {{"ART-L", "", "|SN-7|SN-9|"}, {"ART-L ", "", "|SN-8|SN-10|"}}},
+        {1, true, false, "", "", repetida({"s1"}, "s1"), "", "", false, {{"ART-L", "|" + Y + "S1|" + Y + "|", "|1|0|"}}},
         {2, true, false, "|S1|S2|", "", [](FrmCargaLotesySeries& f) {
              f.MSFlexGrid1->setRow(2);
              Tecla(f.MSFlexGrid1, Qt::Key_Delete, "\x7f");
@@ -481,8 +492,9 @@ TEST_F(SeriesYLotes, EntryModeFillsRowsTypedAndHandsBackOneList)
         dlg.onModal("FrmCargaLotesySeries", [&](QWidget* w) { c.mano(*static_cast<FrmCargaLotesySeries*>(w)); });
         QString serie = "x", lote = "y";
         bool aceptado = !c.aceptado;
+        Articulos otras(c.otras);
         ClsCmnCptes().PideSerieLote("ART-L", c.cantidad, c.serieAnt, c.loteAnt, serie, lote, c.serie, c.lote, false,
-                                    &aceptado);
+                                    &aceptado, &otras.grilla);
         EXPECT_EQ(serie, c.serie_);
         EXPECT_EQ(lote, c.lote_);
         EXPECT_EQ(aceptado, c.aceptado);

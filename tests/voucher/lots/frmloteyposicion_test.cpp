@@ -170,12 +170,17 @@ TEST_F(Posiciones, ARowIsProposedWhatItHoldsAndShownOnlyItsOwnItem)
     Saldo("PX2", "A-01-02", "L1", 5);
     Saldo("PX2", "A-01-01", "L2", 5);
     Saldo("PX2", QString(), "L1", 4);
+    Saldo("A9E", "A-01-02", "L1", 2);
+    Saldo("A9E", "B-02-01", "L1", 3);
+    Saldo("A9E", "A-01-01", "L2", 4);
+    Saldo("A9E", QString(), "", 5);
     const QString menor = "La suma de cantidades informadas es Menor a la cantidad solicitada ";
     struct Caso {
         const char* articulo;
         double cantidad;
         bool lote;
         QString anteriores, cuarta, posiciones;
+        QString ajuste = {};  // the notice of a sum above the line, which the request cannot adjust
     };
     const Caso casos[] = {
         {"PX1", 5, true, "", "3", "x"},
@@ -184,13 +189,19 @@ TEST_F(Posiciones, ARowIsProposedWhatItHoldsAndShownOnlyItsOwnItem)
         {"PX1", -2, true, "", "-2", "|A-01-01*-2|"},
         {"PX2", 4, false, "", "4|||0", "|A-01-01*4|"},
         {"PX2", 4, false, "|A-01-01*2|A-01-01*2|", "2||2|", "|A-01-01*2|A-01-01*2|"},
+        // A line lowered from 6 to 4 after its positions were chosen.
+        {"A9E", 4, false, "|A-01-02*2|B-02-01*3|A-01-01*1|", "2|3|1|", "x",
+         "Debe Ajustar la suma de las cantidades a :4"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.articulo);
         const Resultado r = Pide(c.articulo, c.cantidad, c.lote, c.anteriores, "", [&](FrmLoteyPosicion& f) {
             EXPECT_EQ(Columna(f, 4).join(u'|'), c.cuarta);
             if (c.posiciones == "x") {
-                Aviso(menor, ui::vbInformation, "Aviso al Operador!!!");
+                if (c.ajuste.isEmpty())
+                    Aviso(menor, ui::vbInformation, "Aviso al Operador!!!");
+                else
+                    Aviso(c.ajuste, ui::vbCritical, "Aviso al Operador");
                 f.CmdAceptar->click();
                 EXPECT_TRUE(f.isVisible());
                 f.CmdCancelar->click();

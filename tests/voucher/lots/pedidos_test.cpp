@@ -31,7 +31,7 @@ TEST(CuentaLotesEnGrilla, JoinsTheListsOfEveryRowOfTheArticle)
     const std::tuple<QList<QStringList>, QString, QString> casos[] = {
         {{{"A1", "|L1|L2|", "|1|2|"}, {"B", "|X|", "|9|"}, {"a1", "|L3|", "|3|"}}, "|L1|L2|L3|", "|1|2|3|"},
         {{{"A1", "", "|5|"}, {"A1", "|L3|", ""}}, "|L3|", "|5|"},
-        {{{" A1", "|L1|", "|1|"}}, "", ""},  // codes are not trimmed
+        {{{" A1 ", "|L1|", "|1|"}}, "|L1|", "|1|"},  // codes are compared trimmed
         {{}, "", ""},
     };
     for (const auto& [filas, lotes, cantidades] : casos) {

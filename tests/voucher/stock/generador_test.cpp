@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <set>
 #include <tuple>
 
 namespace {
@@ -27,10 +28,21 @@ struct Linea {
     bool pesable = false;    // its base quantity (enBase) is its weight
 };
 
+// A movement row read back.
+struct Fila {
+    QString tc, articulo, controladoPor, deposito, posicion, lote, unidad, serie;
+    bool sinLote = false;
+    double cantidad = 0, enBase = 0, bultos = 0;
+};
+
 struct Comprobante {
     QString tc;
     Opciones opciones;
     bool descarga = true, loteAutomatico = false;  // DescargaInsumosProduccion "NO"; automatic lots
+    // A return loaded from a saved exit (RMX) of its lines, picked from
+    // stock: the rows that exit wrote.
+    bool devolucion = false;
+    QList<Fila> origen;
     QList<Linea> lineas;
     QString Describe() const
     {
@@ -43,13 +55,6 @@ struct Comprobante {
         }
         return t;
     }
-};
-
-// A movement row read back.
-struct Fila {
-    QString tc, articulo, controladoPor, deposito, lote, unidad, serie;
-    bool sinLote = false;
-    double cantidad = 0, enBase = 0, bultos = 0;
 };
 
 class Azar {
@@ -105,12 +110,13 @@ void ListaDeLotes(Azar& a, Linea& l, bool salida, bool transferencia)
     l.celdas[25] = cantidades;
 }
 
-void ListaDeSeries(Azar& a, Linea& l, bool salida, bool transferencia, bool conLote)
+// Serials S1, S2, ... (from `primera`), one per unit.
+void ListaDeSeries(Azar& a, Linea& l, bool salida, bool transferencia, bool conLote, int primera = 1)
 {
     QString uno = "|", otro = "|";
     for (int i = 1; i <= int(l.cantidad); ++i) {
         const QString lote = conLote ? QStringLiteral("L%1").arg(a.Entre(1, 2)) : QString();
-        const QString serie = QStringLiteral("S%1").arg(i);
+        const QString serie = QStringLiteral("S%1").arg(primera + i - 1);
         if (salida || transferencia) {
             uno += lote + kSep + serie + u'|';
             otro += "1|";
@@ -180,14 +186,24 @@ const std::vector<std::pair<const char*, Clase>> Clases = {
 // The lots of the input I1 in each deposit.
 const std::map<QString, double> kLotesInsumo = {{"M1", 3}, {"M2", 4}};
 
-Comprobante Genera(Azar& a, Azar& ventana)
+// The positions each deposit has (the transfers' destination 9 has none).
+const std::set<QString> kPosiciones = {"   1/A-01-01", "   1/A-01-02", "   1/A-01-03", "   1/A-01-04", "   1/A-01-05",
+                                       "   2/A-01-01", "   2/A-01-02", "   2/A-01-03", "   2/A-01-04", "   2/A-01-05"};
+
+// `nuevo` draws what later kinds add (returns, serials in boxes, an article
+// on two lines), so that the earlier kinds' vouchers stay as they were.
+Comprobante Genera(Azar& a, Azar& ventana, Azar& nuevo)
 {
     Comprobante c;
     c.tc = a.De<QString>({"RMX", "IRX", "TRX", "OP", "RM", "IR", "RMC"});
-    const bool transferencia = c.tc == "TRX", salida = c.tc == "RMX" || c.tc == "RM";
+    if (nuevo.Moneda(15)) {
+        c.tc = "NCX";
+        c.devolucion = true;
+    }
+    const bool transferencia = c.tc == "TRX", salida = c.tc == "RMX" || c.tc == "RM" || c.devolucion;
     c.descarga = a.Moneda(80);
-    c.loteAutomatico = a.Moneda(20);
-    if (a.Moneda(20))
+    c.loteAutomatico = a.Moneda(20) && !c.devolucion;
+    if (a.Moneda(20) && !c.devolucion)
         c.opciones.loteFijo = "F1";
     if (c.tc == "RMC" && a.Moneda(50)) {
         c.opciones.tcOrigen = "OC";
@@ -204,16 +220,22 @@ Comprobante Genera(Azar& a, Azar& ventana)
     for (int i = 1; i <= n; ++i) {
         Linea l;
         l.articulo = QStringLiteral("G%1").arg(i);
-        const auto& [nombre, clase] = Clases[size_t(a.Entre(0, int(Clases.size()) - 1))];
+        size_t cual = size_t(a.Entre(0, int(Clases.size()) - 1));
+        if (c.devolucion)  // lines of lots and serials picked, or plain
+            cual = size_t(nuevo.Entre(0, 3));
+        const auto& [nombre, clase] = Clases[cual];
         const bool plana = QLatin1String(nombre) == "plain" || QLatin1String(nombre) == "composite";
         l.cantidad = plana ? a.De({-2.0, -1.0, 0.0, 0.5, 1.0, 1.5, 2.0, 3.0, 5.0})
                            : QLatin1String(nombre).contains(QLatin1String("serials")) ? a.Entre(1, 3) : a.De({0.5, 1.0, 1.5, 2.0, 5.0});
         // Another unit than the base one, by a whole or a fractional factor.
         double& coeficiente = l.coeficiente;
+        const bool serie = QLatin1String(nombre).contains(QLatin1String("serials"));
         if ((plana || QLatin1String(nombre) == "lots" || QLatin1String(nombre) == "weighable" ||
              QLatin1String(nombre) == "percentage composite") &&
             a.Moneda(35))
             coeficiente = a.De({12.0, 2.5, 0.5});
+        else if (serie && nuevo.Moneda(35))  // serials in boxes
+            coeficiente = nuevo.De({12.0, 2.5, 0.5});
         l.enBase = l.cantidad * coeficiente;
         l.celdas = {{0, Art(l.articulo.toLatin1())}, {1, "Art " + l.articulo}, {4, a.Moneda(30) ? "A-01-0" + QString::number(i) : ""},
                     {5, coeficiente == 1 ? "UN" : "CJ"}, {44, coeficiente == 1 && a.Moneda(30) ? "" : "UN"},
@@ -231,12 +253,27 @@ Comprobante Genera(Azar& a, Azar& ventana)
             l.entra = true;
             l.celdas[31] = "-1";
         }
+        // A picked list ends in the pick's empty last row.
+        const auto filaVacia = [&c](Linea& linea) {
+            if (c.devolucion && !linea.celdas[24].isEmpty()) {
+                linea.celdas[24] += kSep + "|";
+                linea.celdas[25] += "0|";
+            }
+        };
         clase(a, l, salida || (c.tc == "OP" && !l.entra), transferencia);
+        filaVacia(l);
         // Half the entering lines of lots or serials come as the entry window hands them back, drawn apart.
-        const bool serie = QLatin1String(nombre).contains(QLatin1String("serials"));
         if (!salida && !transferencia && (c.tc != "OP" || l.entra) && (serie || QLatin1String(nombre) == "lots") && ventana.Moneda(50))
             DeLaVentana(ventana, l, serie);
         c.lineas.append(l);
+        // The article again on a line of its own serials.
+        if (serie && l.bultos == 0 && nuevo.Moneda(25)) {
+            Linea otra = l;
+            ListaDeSeries(nuevo, otra, salida || (c.tc == "OP" && !l.entra), transferencia,
+                          QLatin1String(nombre) == "lots and serials", int(l.cantidad) + 1);
+            filaVacia(otra);
+            c.lineas.append(otra);
+        }
     }
     return c;
 }
@@ -252,7 +289,21 @@ bool Igual(double a, double b)
 
 bool Entra(const Comprobante& c)
 {
-    return c.tc == "IRX" || c.tc == "IR" || c.tc == "RMC";
+    return c.tc == "IRX" || c.tc == "IR" || c.tc == "RMC" || c.tc == "NCX";
+}
+
+// Rows summed by key, in both quantities.
+template <class Clave>
+std::map<QString, std::pair<double, double>> Saldos(const QList<Fila>& filas, Clave clave)
+{
+    std::map<QString, std::pair<double, double>> saldo;
+    for (const Fila& f : filas)
+        if (f.tc != "PE") {
+            auto& [q, ud] = saldo[clave(f)];
+            q += f.cantidad;
+            ud += f.enBase;
+        }
+    return saldo;
 }
 
 // The sign of a line's rows (of the leaving side of a transfer).
@@ -262,10 +313,19 @@ int SignoDe(const Comprobante& c, const Linea& l)
 }
 
 const std::vector<std::pair<const char*, Regla>> Reglas = {
-    {"1: the rows of a line move the line's quantity, in its unit and in base units",
+    {"1: the rows of a line move the line's quantity, in its unit and in base units (an article's lines together)",
      [](const Comprobante& c, const QList<Fila>& filas, QStringList& fallas) {
-         for (const Linea& l : c.lineas) {
+         for (qsizetype i = 0; i < c.lineas.size(); ++i) {
+             Linea l = c.lineas[i];
              const int signo = SignoDe(c, l);
+             if (std::any_of(c.lineas.cbegin(), c.lineas.cbegin() + i,
+                             [&](const Linea& antes) { return antes.articulo == l.articulo; }))
+                 continue;
+             for (qsizetype j = i + 1; j < c.lineas.size(); ++j)
+                 if (c.lineas[j].articulo == l.articulo) {
+                     l.cantidad += c.lineas[j].cantidad;
+                     l.enBase += c.lineas[j].enBase;
+                 }
              double q = 0, ud = 0, entra = 0;
              for (const Fila& f : filas) {
                  if (f.tc == "PE" || f.articulo != l.articulo)
@@ -285,12 +345,9 @@ const std::vector<std::pair<const char*, Regla>> Reglas = {
      [](const Comprobante& c, const QList<Fila>& filas, QStringList& fallas) {
          if (c.tc != "TRX")
              return;
-         std::map<QString, std::pair<double, double>> saldo;
-         for (const Fila& f : filas) {
-             auto& [q, ud] = saldo[f.articulo + "/" + (f.sinLote ? "NULL" : f.lote) + "/" + f.unidad];
-             q += f.cantidad;
-             ud += f.enBase;
-         }
+         const auto saldo = Saldos(filas, [](const Fila& f) {
+             return f.articulo + "/" + (f.sinLote ? "NULL" : f.lote) + "/" + f.unidad;
+         });
          for (const auto& [clave, q] : saldo)
              if (!Igual(q.first, 0) || !Igual(q.second, 0))
                  fallas << QStringLiteral("%1 nets %2 / %3").arg(clave).arg(q.first).arg(q.second);
@@ -349,6 +406,32 @@ const std::vector<std::pair<const char*, Regla>> Reglas = {
                  (f.cantidad > 0 && f.serie != "<null>" && ++entra[f.articulo + "/" + f.serie] == 2))
                  fallas << QStringLiteral("%1 under lot '%2' serial '%3'").arg(f.articulo, f.lote, f.serie);
      }},
+    {"9: a return made from a voucher enters back exactly the lots, serials and quantities its source took out",
+     [](const Comprobante& c, const QList<Fila>& filas, QStringList& fallas) {
+         if (!c.devolucion)
+             return;
+         const auto saldo = Saldos(filas + c.origen, [](const Fila& f) {
+             return f.articulo + "/" + (f.sinLote ? "NULL" : f.lote) + "/" + f.serie;
+         });
+         for (const auto& [clave, q] : saldo)
+             if (!Igual(q.first, 0) || !Igual(q.second, 0))
+                 fallas << QStringLiteral("%1 nets %2 / %3 with its source").arg(clave).arg(q.first).arg(q.second);
+     }},
+    {"10: no row enters a deposit at a position that deposit lacks",
+     [](const Comprobante&, const QList<Fila>& filas, QStringList& fallas) {
+         for (const Fila& f : filas)
+             if (f.cantidad > 0 && f.posicion != "<null>" && !f.posicion.trimmed().isEmpty() &&
+                 !kPosiciones.count(f.deposito + "/" + f.posicion))
+                 fallas << QStringLiteral("%1 enters %2 at '%3' in '%4'").arg(f.articulo).arg(f.cantidad)
+                               .arg(f.posicion, f.deposito);
+     }},
+    {"11: no serial's balance ever passes 1 (a return's with its source's)",
+     [](const Comprobante& c, const QList<Fila>& filas, QStringList& fallas) {
+         const auto saldo = Saldos(filas + c.origen, [](const Fila& f) { return f.articulo + "/" + f.serie; });
+         for (const auto& [clave, q] : saldo)
+             if (!clave.endsWith("/<null>") && std::abs(q.first) > 1.0005)
+                 fallas << QStringLiteral("serial %1 stands at %2").arg(clave).arg(q.first);
+     }},
     {"6: bundles and the weight of a weighable line are moved once, shared among the line's rows as its quantity is",
      [](const Comprobante& c, const QList<Fila>& filas, QStringList& fallas) {
          for (const Linea& l : c.lineas) {
@@ -401,6 +484,11 @@ protected:
         // Seats on, over the articles' accounts written every way (no motive's):
         // '1.1.91', '1.1.92', NULL, blank and led by a blank.
         Cfg("AsientosXStock", "SI");
+        Tipo("NCX", "E", "Ventas");
+        Ejecuta("DELETE FROM MA_POSICIONES");
+        for (const QString& posicion : kPosiciones)
+            Ejecuta(QStringLiteral("INSERT INTO MA_POSICIONES (IDDEPOSITO, IDPOSICION, ORDENINGRESO) VALUES ('%1', '%2', 1)")
+                        .arg(posicion.section('/', 0, 0), posicion.section('/', 1)));
         for (const auto& [codigo, cuenta] : {std::pair{"G1", "'1.1.91'"}, std::pair{"G2", "'1.1.92'"},
                                              std::pair{"G3", "NULL"}, std::pair{"G4", "''"}, std::pair{"G5", "' 1.1.91'"}})
             Ejecuta(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, cuentacontableC) "
@@ -429,14 +517,21 @@ protected:
     }
 
     // The voucher written in one mode from a fresh grid; its rows, all columns.
-    QStringList Escrito(const Comprobante& c, bool colecta)
+    QStringList Escrito(Comprobante& c, bool colecta)
     {
-        Ejecuta("DELETE FROM V_MV_STOCK");
-        Ejecuta("DELETE FROM MV_ASIENTOS");
-        Ejecuta("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 7 WHERE CODIGO = 'PE  '");
         QList<Celdas> celdas;
         for (const Linea& l : c.lineas)
             celdas << l.celdas;
+        // A return's source: the exit of its lines, saved, its rows kept.
+        if (c.devolucion) {
+            Ejecuta("DELETE FROM V_MV_STOCK");
+            Lineas(celdas);
+            EXPECT_FALSE(Escribe("RMX", "000100000049X", false, c.opciones).hayError);
+            c.origen = Lee(Filas(kFilas));
+        }
+        Ejecuta("DELETE FROM V_MV_STOCK");
+        Ejecuta("DELETE FROM MV_ASIENTOS");
+        Ejecuta("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 7 WHERE CODIGO = 'PE  '");
         Lineas(celdas);
         ui::ScriptedSession sinAvisos;
         const Resultado r = Escribe(c.tc, "000100000050X", colecta, c.opciones);
@@ -448,11 +543,13 @@ protected:
         asiento_ = Filas("SELECT Cuenta, [DEBE-HABER], Importe, CABImporte FROM MV_ASIENTOS "
                          "ORDER BY [DEBE-HABER], Cuenta, Importe");
         asientoIncumple_ = reglas::Incumplidas([this](const QString& sql) { return Filas(sql); });
-        return Filas("SELECT TC, IdComprobante, Secuencia, IdArticulo, ControladoPor, IdDeposito, IDDEPOSITO_DESTINO, "
-                     "IdPosicion, NroLote, NroSerie, IdUnidad, Cantidad, CantidadUD, IdUnidadBase, EQUIV_UDBASE, "
-                     "IdMotivoStock, Descripcion, Costo, CuentaProveedor, Tc_Origen, IdComprobante_Origen, CANT_BL "
-                     "FROM V_MV_STOCK ORDER BY TC, IdComprobante, Secuencia");
+        return Filas(kFilas);
     }
+    static constexpr const char* kFilas =
+        "SELECT TC, IdComprobante, Secuencia, IdArticulo, ControladoPor, IdDeposito, IDDEPOSITO_DESTINO, "
+        "IdPosicion, NroLote, NroSerie, IdUnidad, Cantidad, CantidadUD, IdUnidadBase, EQUIV_UDBASE, "
+        "IdMotivoStock, Descripcion, Costo, CuentaProveedor, Tc_Origen, IdComprobante_Origen, CANT_BL "
+        "FROM V_MV_STOCK ORDER BY TC, IdComprobante, Secuencia";
 
     QStringList asiento_, asientoIncumple_;  // of the voucher written last
 
@@ -466,6 +563,7 @@ protected:
             f.articulo = v[3].trimmed();
             f.controladoPor = v[4].trimmed();
             f.deposito = v[5];
+            f.posicion = v[7];
             f.sinLote = v[8] == "<null>";
             f.lote = v[8];
             f.unidad = v[10];
@@ -483,11 +581,11 @@ protected:
 
 TEST_F(GeneradorTest, GeneratedVouchersHoldTheRulesInBothModes)
 {
-    Azar azar(20261210), ventana(20261213);
+    Azar azar(20261210), ventana(20261213), nuevo(20261214);
     std::map<QString, QStringList> fallas;  // by rule, with the voucher
     int conAsiento = 0;
     for (int n = 0; n < 250; ++n) {
-        const Comprobante c = Genera(azar, ventana);
+        Comprobante c = Genera(azar, ventana, nuevo);
         Prepara(c);
         const QStringList ejecutado = Escrito(c, false);
         const QStringList asiento = asiento_;
