@@ -106,6 +106,53 @@ inline QStringList Incumplidas(const Consulta& filas, const QMap<QString, double
     return fallas;
 }
 
+// One text per voucher of `claves` ("TC|SUCURSAL|NUMERO|LETRA", TC trimmed)
+// whose seat does not book, on each article account, what its stock rows
+// on that account under a motive with an account are worth (quantity x
+// cost, signed: entering debit, leaving credit). Transfers (rows with a
+// destination deposit) move stock both ways and book once: left aside.
+inline QStringList SinElValorDeSusFilas(const Consulta& filas, const QStringList& claves)
+{
+    const auto numero = [](QString t) { return t == QLatin1String("<null>") ? 0.0 : t.replace(u',', u'.').toDouble(); };
+    QMap<QString, QMap<QString, double>> asiento, stock;
+    QSet<QString> transferencias;
+    for (const QString& f : filas("SELECT RTRIM(TC), SUCURSAL, NUMERO, LETRA, LTRIM(RTRIM(Cuenta)), SUM(CASE WHEN "
+                                  "[DEBE-HABER] = 'D' THEN Importe ELSE -Importe END) FROM MV_ASIENTOS WHERE Cuenta "
+                                  "NOT IN (SELECT CUENTACONTABLE FROM V_TA_MOTIVOSTOCK WHERE CUENTACONTABLE IS NOT "
+                                  "NULL) GROUP BY TC, SUCURSAL, NUMERO, LETRA, LTRIM(RTRIM(Cuenta))")) {
+        const QStringList c = f.split(u'|');
+        asiento[c.mid(0, 4).join(u'|')][c[4]] += numero(c[5]);
+    }
+    for (const QString& f :
+         filas("SELECT RTRIM(s.TC), SUBSTRING(s.IdComprobante, 1, 4), SUBSTRING(s.IdComprobante, 5, 8), "
+               "SUBSTRING(s.IdComprobante, 13, 1), LTRIM(RTRIM(a.cuentacontableC)), SUM(s.Cantidad * s.Costo), "
+               "MAX(CASE WHEN s.IDDEPOSITO_DESTINO IS NULL THEN 0 ELSE 1 END) FROM V_MV_STOCK s INNER JOIN "
+               "V_MA_ARTICULOS a ON a.IDARTICULO = s.IdArticulo INNER JOIN V_TA_MOTIVOSTOCK m ON m.IDMOTIVOSTOCK = "
+               "s.IdMotivoStock WHERE LTRIM(RTRIM(ISNULL(a.cuentacontableC, ''))) <> '' AND "
+               "LTRIM(RTRIM(ISNULL(m.CUENTACONTABLE, ''))) <> '' GROUP BY s.TC, s.IdComprobante, "
+               "LTRIM(RTRIM(a.cuentacontableC))")) {
+        const QStringList c = f.split(u'|');
+        const QString clave = c.mid(0, 4).join(u'|');
+        stock[clave][c[4]] += numero(c[5]);
+        if (c[6] == QLatin1String("1"))
+            transferencias.insert(clave);
+    }
+    QStringList fallas;
+    for (const QString& clave : claves) {
+        if (transferencias.contains(clave))
+            continue;
+        QMap<QString, double> diferencia = stock.value(clave);
+        for (auto it = asiento[clave].cbegin(); it != asiento[clave].cend(); ++it)
+            diferencia[it.key()] -= it.value();
+        for (auto it = diferencia.cbegin(); it != diferencia.cend(); ++it)
+            if (std::abs(it.value()) > 0.0001)
+                fallas << clave + QStringLiteral(": ") + it.key() + QStringLiteral(" booked ") +
+                              QString::number(asiento[clave].value(it.key())) + QStringLiteral(", its rows worth ") +
+                              QString::number(stock.value(clave).value(it.key()));
+    }
+    return fallas;
+}
+
 // The rows of one voucher's seat as both modes of the stock writer must
 // give them: account, side, amount, total and sub-journal, in order.
 inline QStringList Asiento(const Consulta& filas, const QString& tc, const QString& sucNroLetra)
