@@ -1,10 +1,11 @@
 // Vouchers made up by a seeded generator and written by the system's own
 // writers (the stock writer executing or collecting, on one deposit or per
 // line, with composites whose input is kept by lot or not; the cost-of-goods
-// seat on or off, the seats distributed to a cost centre or not; the number book with or without a numbering alias; one or
-// two complements), then annulled and deleted through the window in a random
-// order. The alias may be set mid-day, when a debit note numbered in its own
-// books may share its number with an invoice. Rules:
+// seat on or off, the seats distributed to a cost centre or not; the number
+// book with or without a numbering alias; one or two complements), then
+// annulled and deleted through the window in a random order. The alias may
+// be set mid-day, when a debit note numbered in its own books may share its
+// number with an invoice. Rules:
 // 1. after the last deletion every table is as before the writes, but the
 //    action rows and the number books' counters;
 // 2. each deletion removes exactly the rows the writers wrote for that
