@@ -333,16 +333,22 @@ void Form1::CmdAceptar_Click()
     };
     // The rows every complement shares: its seats with their cost-centre
     // rows and its cost-of-goods seat (booked under "CMV" with the voucher as
-    // origin), the number-control row, the released bonus and mutual-aid
-    // rows.
+    // origin, under a number of its own) with its cost-centre rows, found by
+    // that seat's key while the seat is still there; the number-control row,
+    // the released bonus and mutual-aid rows.
+    const QString costoMercaderia = QStringLiteral(" WHERE TC = '") + kCostoMercaderia +
+                                    QStringLiteral("' AND TC_ORIGEN = '") + Sql(tc) +
+                                    QStringLiteral("' AND CPTE_ORIGEN = '") + Sql(idComprobante) + QStringLiteral("'");
     QList<Filas> compartidas = {
         {QStringLiteral("MV_APLICACION"), porOrigen},
         {QStringLiteral("MV_APLICACION"), porNumero},
         {QStringLiteral("MV_ASIENTOS"), porNumero},
-        {QStringLiteral("MV_ASIENTOS"), QStringLiteral(" WHERE TC = '") + kCostoMercaderia +
-                                            QStringLiteral("' AND TC_ORIGEN = '") + Sql(tc) +
-                                            QStringLiteral("' AND CPTE_ORIGEN = '") + Sql(idComprobante) +
-                                            QStringLiteral("'")},
+        {QStringLiteral("MV_ASIENTOSCCOSTO"),
+         QStringLiteral(" WHERE TC = '") + kCostoMercaderia +
+             QStringLiteral("' AND EXISTS (SELECT 1 FROM MV_ASIENTOS") + costoMercaderia +
+             QStringLiteral(" AND SUCURSAL = MV_ASIENTOSCCOSTO.SUCURSAL AND NUMERO = MV_ASIENTOSCCOSTO.NUMERO AND "
+                            "LETRA = MV_ASIENTOSCCOSTO.LETRA)")},
+        {QStringLiteral("MV_ASIENTOS"), costoMercaderia},
         {QStringLiteral("MV_ASIENTOSCCOSTO"), porNumero},
         {QStringLiteral("V_MV_CTROL_CPTE"), porNumeracion},
         {QStringLiteral("V_MV_RESERVAS"), reservas},

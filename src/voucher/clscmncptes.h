@@ -315,7 +315,8 @@ private:
     // for every voucher), its number and the grid rows it books so far.
     struct LineaAsiento {
         QString articulo, motivo;
-        legacy::Currency importe;
+        legacy::Currency cantidad, costo;  // as the grid gives them (a cost of 0: the article's)
+        int signo = 0;  // +1 entering, -1 leaving; 0: as the seat's motive side says
         QString propio;  // the line's own motive, before any movement kind's
     };
     QString AsientoPorFilaClave;

@@ -139,6 +139,17 @@ public:  // the cases' steps are functions of their own
             ModGlobal::gDB().EjecutaConsultaSQL(sql);
     }
 
+    // The distribution of the seat rows `donde` selects to cost centre CC1,
+    // one cost-centre row each, under the seat's key.
+    void CentrosDeCosto(const QString& donde)
+    {
+        Ejecuta(QStringLiteral("INSERT INTO MV_ASIENTOSCCOSTO (Cuenta, CCosto, Secuencia, Mes_Operativo, [Numero "
+                               "Asiento], Fecha, TC, SUCURSAL, NUMERO, LETRA, PERIODO, Tipo_Reg, [DEBE-HABER], Importe) "
+                               "SELECT Cuenta, 'CC1', Secuencia, Mes_Operativo, [Numero Asiento], Fecha, TC, SUCURSAL, "
+                               "NUMERO, LETRA, PERIODO, Tipo_Reg, [DEBE-HABER], Importe FROM MV_ASIENTOS WHERE ") +
+                donde);
+    }
+
     // The number of a voucher recorded in its book (the number that follows
     // its own, with the writer's leading blank) with the control row.
     void Numera(const QString& tc, const QString& id)

@@ -1,10 +1,11 @@
 // Vouchers made up by a seeded generator and written by the system's own
 // writers (the stock writer executing or collecting, on one deposit or per
 // line, with composites whose input is kept by lot or not; the cost-of-goods
-// seat on or off; the number book with or without a numbering alias; one or
-// two complements), then annulled and deleted through the window in a random
-// order. The alias may be set mid-day, when a debit note numbered in its own
-// books may share its number with an invoice. Rules:
+// seat on or off, the seats distributed to a cost centre or not; the number
+// book with or without a numbering alias; one or two complements), then
+// annulled and deleted through the window in a random order. The alias may
+// be set mid-day, when a debit note numbered in its own books may share its
+// number with an invoice. Rules:
 // 1. after the last deletion every table is as before the writes, but the
 //    action rows and the number books' counters;
 // 2. each deletion removes exactly the rows the writers wrote for that
@@ -15,7 +16,8 @@
 // 5. a purchase voucher or a live sales voucher written the same way is
 //    refused and nothing changes;
 // 6. a key that names nothing is told so, and nothing is written but the
-//    first log line.
+//    first log line;
+// 7. a deletion leaves no cost-centre row of a seat it removed.
 #include "escritores.h"
 
 #include <QSet>
@@ -35,7 +37,8 @@ const QString kNada = QStringLiteral("No se encontro ningun comprobante con esos
 // The tables whose changes a deletion keeps on purpose.
 const QSet<QString> kGuardadas = {QStringLiteral("V_MV_CPTEACCIONES"), QStringLiteral("V_TA_CPTE")};
 // The rows shared by every complement of a number.
-const QSet<QString> kCompartidas = {QStringLiteral("MV_ASIENTOS"), QStringLiteral("V_MV_CTROL_CPTE")};
+const QSet<QString> kCompartidas = {QStringLiteral("MV_ASIENTOS"), QStringLiteral("MV_ASIENTOSCCOSTO"),
+                                    QStringLiteral("V_MV_CTROL_CPTE")};
 
 // The rows of `a` that `b` lacks, table by table (both sorted).
 Foto Resta(const Foto& a, const Foto& b)
@@ -80,6 +83,7 @@ QString Describe(const Foto& f)
 class Generador : public EntornoEscritores {
 protected:
     std::mt19937 azar_{50};
+    std::mt19937 azarCentros_{7};  // a stream of its own: the vouchers stay those of azar_
     int Entre(int desde, int hasta) { return std::uniform_int_distribution<int>(desde, hasta)(azar_); }
     bool Moneda(int porCiento) { return Entre(1, 100) <= porCiento; }
     template <class T>
@@ -119,9 +123,21 @@ protected:
                                                     letra, false, sql);
             }
         }
+        if (asiento && azarCentros_() % 5 < 2)  // its seats distributed
+            CentrosDeCosto(QStringLiteral("(TC = '%1' AND SUCURSAL = '%2' AND NUMERO = '%3' AND LETRA = '%4') OR (TC = "
+                                          "'CMV ' AND TC_ORIGEN = '%1' AND CPTE_ORIGEN = '%5')")
+                               .arg(Codigo(tc), id.left(4), id.mid(4, 8), id.mid(12), id));
         if (numera)
             Numera(tc, id);
         return Resta(Fotografia(), antes);
+    }
+
+    // The cost-centre rows whose seat is gone.
+    QStringList Huerfanas()
+    {
+        return Filas("SELECT TC, SUCURSAL, NUMERO, LETRA, Cuenta FROM MV_ASIENTOSCCOSTO c WHERE NOT EXISTS (SELECT 1 "
+                     "FROM MV_ASIENTOS a WHERE a.TC = c.TC AND a.SUCURSAL = c.SUCURSAL AND a.NUMERO = c.NUMERO AND "
+                     "a.LETRA = c.LETRA)");
     }
 
     // Aceptar on a key with the one box expected.
@@ -141,8 +157,9 @@ TEST_F(Generador, WrittenVouchersGoWithEverythingTheirWritersBookedAndNothingEls
     const QString fc = QStringLiteral("FC"), nd = QStringLiteral("ND");
     int borrados = 0, rechazados = 0, vacios = 0;
     // What the rounds came to: seats, control rows under the alias, inputs
-    // taken from lots, numbers of two complements.
-    int asientosCmv = 0, controlesAlias = 0, conLote = 0, dosComplementos = 0;
+    // taken from lots, numbers of two complements, cost-of-goods seats'
+    // cost-centre rows.
+    int asientosCmv = 0, controlesAlias = 0, conLote = 0, dosComplementos = 0, centros = 0;
     int compartidos = 0;  // control rows of an invoice and a debit note of one number
     for (int ronda = 0; ronda < 8; ++ronda) {
         SCOPED_TRACE(ronda);
@@ -211,6 +228,7 @@ TEST_F(Generador, WrittenVouchersGoWithEverythingTheirWritersBookedAndNothingEls
                 c.propias[k] = nuevas;
             }
             asientosCmv += int(c.compartidas.value(QStringLiteral("MV_ASIENTOS")).size());
+            centros += int(c.compartidas.value(QStringLiteral("MV_ASIENTOSCCOSTO")).join(u'\n').count(u"|CMV |"));
             for (const Comprobante& o : comprobantes)
                 compartidos += int(comparte && o.id == c.id && o.compartidas.contains(QStringLiteral("V_MV_CTROL_CPTE")) &&
                                    c.compartidas.contains(QStringLiteral("V_MV_CTROL_CPTE")));
@@ -283,9 +301,11 @@ TEST_F(Generador, WrittenVouchersGoWithEverythingTheirWritersBookedAndNothingEls
             if (c.complementos.isEmpty())
                 Suma(esperadas, c.compartidas);
             const Foto antes = Fotografia();
+            const QStringList huerfanas = Huerfanas();
             Click(c.tc, c.id, k, QStringLiteral("Anulado sin Errores, se actualizaron %1 registros ")
                                      .arg(Cuenta(esperadas) + 1));
             const Foto despues = Fotografia();
+            EXPECT_EQ(Huerfanas(), huerfanas) << "7";
             EXPECT_EQ(Resta(antes, despues), esperadas) << Describe(Resta(antes, despues)).toStdString();
             EXPECT_EQ(Resta(despues, antes), Foto()) << "nothing added";
             ++borrados;
@@ -301,6 +321,7 @@ TEST_F(Generador, WrittenVouchersGoWithEverythingTheirWritersBookedAndNothingEls
     }
     EXPECT_GE(borrados, 25);
     EXPECT_GT(asientosCmv, 0);
+    EXPECT_GT(centros, 0);
     EXPECT_GT(controlesAlias, 0);
     EXPECT_GT(conLote, 0);
     EXPECT_GT(dosComplementos, 0);

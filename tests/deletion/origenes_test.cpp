@@ -86,6 +86,18 @@ TEST_F(Origenes, TheRowsBookedBecauseOfTheVoucherGoWithIt)
          "FC", "000100002006A", 6, {"5.9.01|D|20|CMV |00000007|FC  ", "1.1.01|H|20|CMV |00000007|FC  "}, {},
          "SELECT Cuenta, [DEBE-HABER], Importe, TC, NUMERO, TC_ORIGEN FROM MV_ASIENTOS WHERE CPTE_ORIGEN = "
          "'000100002006A' ORDER BY [DEBE-HABER]"},
+        // The same seat distributed to CC1, one cost-centre row a seat row:
+        // the rows go with their seat. Header, line, A1 -2, the seat's two
+        // rows and two cost-centre rows, 'E'.
+        {"cost-of-goods seat with its cost-centre rows", true, {},
+         [](Origenes& o, bool colecta) {
+             o.Lineas({{{0, "A1"}, {8, "2"}, {41, "10"}}});
+             o.Escribe("FC", "000100002001A", 0, colecta);
+             o.AsientoCosto("FC", "000100002001A");
+             o.CentrosDeCosto("CPTE_ORIGEN = '000100002001A'");
+         },
+         "FC", "000100002001A", 8, {"CC1|5.9.01|D|20|CMV |00000007", "CC1|1.1.01|H|20|CMV |00000007"}, {},
+         "SELECT CCosto, Cuenta, [DEBE-HABER], Importe, TC, NUMERO FROM MV_ASIENTOSCCOSTO ORDER BY [DEBE-HABER]"},
         // A credit note's: 1 A1 at 10, 5.9.01 H 10 and 1.1.01 D 10.
         {"cost-of-goods seat of a credit note", true, {},
          [](Origenes& o, bool colecta) {

@@ -258,14 +258,17 @@ QString ClsCmnCptes::AsientoStock(ui::MSFlexGrid& Grid, QString& eMotivoStock, Q
 
     // The lines of the movement (quantity x cost): every row of the grid, or
     // the rows of the per-row seat so far, each row once however often it is
-    // asked for.
+    // asked for. A production order's rows move both ways, as the writer
+    // moves them: its products (column 31 "-1") enter, its inputs leave.
+    const bool esOP = stockcomun::Es(TC, "OP");
     QList<LineaAsiento> lineas;
     trap([&] {
         const auto linea = [&](long f) {
             Grid.setRow(int(f));
             return LineaAsiento{Funciones::RellenaCodigo(Grid.TextMatrix(int(f), 0), 25), motivoDeFila(f),
-                                Funciones::TextoANumero(legacy::Variant(Grid.TextMatrix(int(f), 8))) *
-                                    Funciones::TextoANumero(legacy::Variant(Grid.TextMatrix(int(f), colCosto)))};
+                                Funciones::TextoANumero(legacy::Variant(Grid.TextMatrix(int(f), 8))),
+                                Funciones::TextoANumero(legacy::Variant(Grid.TextMatrix(int(f), colCosto))),
+                                esOP ? (Grid.TextMatrix(int(f), 31) == QLatin1String("-1") ? 1 : -1) : 0, {}};
         };
         if (SoloRegistro == 0) {
             for (long f = 1; f <= Grid.Rows() - 1; ++f)
@@ -289,12 +292,20 @@ QString ClsCmnCptes::AsientoStock(ui::MSFlexGrid& Grid, QString& eMotivoStock, Q
     if (trap.left())
         return resultado;
 
-    // Each article's account, read once and compared trimmed: a NULL or blank
-    // account is no account, and its lines are in no row and not in the
-    // total. The lines are grouped by the motive's account on one side and by
-    // the article's on the other; the seat's total is the sum of the lines
-    // booked.
-    QHash<QString, QString> cuentaDe;
+    // Each article's account and cost, read once, the account compared
+    // trimmed: a NULL or blank account is no account, and its lines are in no
+    // row and not in the total. A line is worth what its stock row is: its
+    // quantity by its cost, or by the article's cost where the cost column
+    // gives 0 (the row is stored at that cost), with the sign of the way the
+    // row moves. It is booked on its article's account on that side (entering
+    // debit, leaving credit) and on its motive's account on the other; each
+    // account nets its lines, so that the motive books only the difference
+    // where a voucher's rows move both ways.
+    struct DeArticulo {
+        QString cuenta;
+        Currency costo;
+    };
+    QHash<QString, DeArticulo> articulos;
     struct Grupo {
         QString cuenta;
         Currency importe;
@@ -316,8 +327,8 @@ QString ClsCmnCptes::AsientoStock(ui::MSFlexGrid& Grid, QString& eMotivoStock, Q
     try {
         for (const LineaAsiento& l : lineas) {
             const QString clave = l.articulo.toUpper();
-            if (!cuentaDe.contains(clave)) {
-                QString cuenta;
+            if (!articulos.contains(clave)) {
+                DeArticulo a;
                 trap([&] {
                     std::shared_ptr<ado::Recordset> art;
                     db.AbrirRecordset(
@@ -325,14 +336,17 @@ QString ClsCmnCptes::AsientoStock(ui::MSFlexGrid& Grid, QString& eMotivoStock, Q
                             db.SQLValue(legacy::Variant(ModGlobal::DuplicaApostrofes(l.articulo)), QStringLiteral("'"))
                                 .toString(),
                         art, nullptr, 0, 1, -1, true);
-                    if (!art->Eof())
-                        cuenta = Trim(Funciones::ValorNoNulo(art->Fields("cuentacontableC")).toString());
+                    if (!art->Eof()) {
+                        a.cuenta = Trim(Funciones::ValorNoNulo(art->Fields("cuentacontableC")).toString());
+                        a.costo = stockcomun::Moneda(Funciones::ValorNoNulo(art->Fields("costo")).toString());
+                    }
                 });
                 if (trap.left())
                     return resultado;
-                cuentaDe.insert(clave, cuenta);
+                articulos.insert(clave, a);
             }
-            const QString cuenta = cuentaDe.value(clave);
+            const DeArticulo& articulo = articulos[clave];
+            const QString& cuenta = articulo.cuenta;
             if (cuenta.isEmpty())
                 continue;
             const Motivo m = cuentaDeMotivo(l.motivo);
@@ -342,9 +356,12 @@ QString ClsCmnCptes::AsientoStock(ui::MSFlexGrid& Grid, QString& eMotivoStock, Q
                 cabecera = m;
                 nombreCabecera = l.motivo;
             }
-            suma(deMotivo, m.cuenta, l.importe);
-            suma(deArticulo, cuenta, l.importe);
-            total += l.importe;
+            const Currency costo = l.costo == Currency(0) && colCosto == 41 ? articulo.costo : l.costo;
+            const int signo = l.signo != 0 ? l.signo : EsDebito ? -1 : 1;
+            const Currency valor = signo > 0 ? l.cantidad * costo : -(l.cantidad * costo);
+            suma(deMotivo, m.cuenta, -valor);
+            suma(deArticulo, cuenta, valor);
+            total += valor;
         }
     } catch (const Sale&) {
         return resultado;
@@ -369,16 +386,18 @@ QString ClsCmnCptes::AsientoStock(ui::MSFlexGrid& Grid, QString& eMotivoStock, Q
                               .toString();
     QStringList sentencias;
     int secuencia = Secuencia ? *Secuencia : 0;
-    // The seat's total, the same on every row.
+    // The seat's total, the same on every row: what its motive rows book,
+    // net. Where the rows of a production order enter and leave for the same
+    // worth the motive books nothing and the total is 0, as the motive row
+    // it stands for; the amounts moved are on the article rows.
     const Currency totalAsiento = total < Currency(0) ? -total : total;
-    // A row of the seat. An amount below 0 goes, as its absolute amount, to
-    // the other side, so that the seat balances whatever the signs of its
-    // lines; a zero row is left out (its sequence number is still used).
-    const auto fila = [&](const QString& cuenta, Currency importe, bool debe, int sec) {
-        if (importe < Currency(0)) {
+    // A row of the seat, on the debit side for an amount above 0 and on the
+    // credit side, as its absolute amount, for one below 0; a zero row is
+    // left out (its sequence number is still used).
+    const auto fila = [&](const QString& cuenta, Currency importe, int sec) {
+        const bool debe = importe > Currency(0);
+        if (!debe)
             importe = -importe;
-            debe = !debe;
-        }
         if (importe == Currency(0))
             return;
         QList<CampoValor>& campos = ModGlobal::gListaCampos;
@@ -427,10 +446,10 @@ QString ClsCmnCptes::AsientoStock(ui::MSFlexGrid& Grid, QString& eMotivoStock, Q
                               QStringLiteral("' AND LETRA = '") + ModGlobal::DuplicaApostrofes(Letra) +
                               QStringLiteral("'");
         for (int i = 0; i < deMotivo.size(); ++i)
-            fila(deMotivo[i].cuenta, deMotivo[i].importe, EsDebito, secuencia + i);
+            fila(deMotivo[i].cuenta, deMotivo[i].importe, secuencia + i);
         secuencia += std::max(int(deMotivo.size()) - 1, 0);
         for (const Grupo& g : deArticulo)
-            fila(g.cuenta, g.importe, !EsDebito, ++secuencia);
+            fila(g.cuenta, g.importe, ++secuencia);
     });
     // A number is taken only by a seat written with rows. A seat of the
     // whole voucher is remembered, for the next seats of the caller's batch

@@ -44,7 +44,10 @@ protected:
 // P1 2 x 10 on 1.3.01 under motive 1 (5.1.01), or a remit's motive 2
 // (5.2.01): rows that enter put the motive on the credit side, rows that
 // leave on the debit side, whatever names the type and whatever sign is
-// imposed.
+// imposed. Each article books its rows on the side they move: an OP of A1
+// 2 x 10 (1.1.01, the product) and A2 4 x 5 (1.1.02) moves them both ways,
+// and its motive books the difference, none here (total 0); a line without
+// a cost, A1 x 2, is stored and booked at A1's cost 10.
 TEST_F(AsientosCasos, TheMotiveSideFollowsTheRowsInBothModes)
 {
     Tipo("IR", "S", "STOCK");
@@ -55,6 +58,7 @@ TEST_F(AsientosCasos, TheMotiveSideFollowsTheRowsInBothModes)
         int signo;
         const char* cantidad;
         QStringList asiento;
+        QList<Celdas> lineas = {{{0, "P1"}, {8, "2"}, {41, "10"}}};
     };
     const Caso casos[] = {
         {"RMX", 1, "2", entra},   // an exit type with the entry sign imposed
@@ -64,12 +68,15 @@ TEST_F(AsientosCasos, TheMotiveSideFollowsTheRowsInBothModes)
         {"VS", 0, "2", entra},    // stored as an entry
         {"RM", 1, "2", {"1.3.01|D|20|20", "5.2.01|H|20|20"}},
         {"RM", 0, "-2", {"5.2.01|D|20|20", "1.3.01|H|20|20"}},
+        {"OP", 0, "-2", {"1.1.01|D|20|0", "1.1.02|H|20|0"},
+         {{{0, "A1"}, {8, "2"}, {41, "10"}, {31, "-1"}}, {{0, "A2"}, {8, "4"}, {41, "5"}}}},
+        {"AJN", 0, "-2", {"5.1.01|D|20|20", "1.1.01|H|20|20"}, {{{0, "A1"}, {8, "2"}}}},
     };
-    Lineas({{{0, "P1"}, {8, "2"}, {41, "10"}}});
     int numero = 100;
     for (const Caso& c : casos)
         for (const bool colecta : {false, true}) {
             SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.tc).arg(c.signo).arg(colecta).toStdString());
+            Lineas(c.lineas);
             const QString id = QStringLiteral("0001%1X").arg(++numero, 8, 10, QChar(u'0'));
             QString sql;
             ASSERT_TRUE(Graba(*cls_, c.tc, id, colecta, sql, c.signo));

@@ -23,39 +23,50 @@ protected:
                 "'5.1.01'), ('   4', 'Roturas', '5.2.04'), ('   9', 'Sin cuenta', ' ')");
         Ejecuta("INSERT INTO MA_SUBDIARIOSCOMPROBANTES (TC, Subdiario) VALUES ('AJN ', 'ST  '), ('RMX ', 'VT  ')");
         reglas::ArticulosConCuentas([this](const QString& sql) { Ejecuta(sql); });
+        // The articles' own costs, for the lines without one.
+        Ejecuta("UPDATE V_MA_ARTICULOS SET Costo = CASE WHEN IDARTICULO LIKE '%P1' THEN 7 WHEN IDARTICULO LIKE '%P2' "
+                "THEN 2.5 WHEN IDARTICULO LIKE '%P6' THEN 1.25 ELSE NULL END WHERE IDARTICULO LIKE '%P_'");
         cls_ = std::make_unique<ClsCmnCptes>();  // reads the settings when made
     }
 };
 
+// Production orders: a product (column 31 "-1") and one to three inputs.
+// Lines without a cost (0 or blank) are worth their article's cost.
 TEST_F(ReglasDeAsientos, HoldOverGeneratedVouchersInBothModes)
 {
-    const char* const tipos[] = {"AJN", "RMX", "IRX", "TRX"};
+    const char* const tipos[] = {"AJN", "RMX", "IRX", "TRX", "OP"};
     const char* const articulos[] = {"P1", "P2", "P3", "P4", "P5", "P6"};
     const char* const cantidades[] = {"1", "2", "3", "-1", "0.5", "0"};
-    const char* const costos[] = {"10", "5", "3.333", "0", "0.25"};
+    const char* const costos[] = {"10", "5", "3.333", "0", "0.25", ""};
     const char* const motivos[] = {"1", "4", "9"};
-    const QSet<QString> conCuenta{"P1", "P2", "P3", "P6"};
+    const QMap<QString, QString> conCuenta{{"P1", "7"}, {"P2", "2.5"}, {"P3", "0"}, {"P6", "1.25"}};
     std::mt19937 azar(41);
     const auto uno = [&](int n) { return int(azar() % unsigned(n)); };
     const reglas::Consulta filas = [this](const QString& sql) { return Filas(sql); };
     QMap<QString, double> totales;
     for (int v = 0; v < 36; ++v) {
-        const QString tc = QString::fromLatin1(tipos[uno(4)]);
+        const QString tc = QString::fromLatin1(tipos[uno(5)]);
+        const bool op = tc == QLatin1String("OP");
         const bool porLinea = uno(3) == 0;
         QString fecha = uno(2) ? QStringLiteral("05/11/2026") : QStringLiteral("05/12/2026");
-        const int lineas = 1 + uno(4);
+        const int lineas = op ? 2 + uno(3) : 1 + uno(4), producto = 1 + uno(lineas);
         grilla_->setRows(1);
         grilla_->setRows(lineas + 2);
         legacy::Currency total;
         for (int f = 1; f <= lineas; ++f) {
             const QString articulo = QString::fromLatin1(articulos[uno(6)]), cantidad = cantidades[uno(6)],
-                          costo = costos[uno(5)], motivo = porLinea ? motivos[uno(3)] : "1";
+                          costo = costos[uno(6)], motivo = porLinea ? motivos[uno(3)] : "1";
             grilla_->setTextMatrix(f, 0, articulo);
             grilla_->setTextMatrix(f, 8, cantidad);
             grilla_->setTextMatrix(f, 41, costo);
             grilla_->setTextMatrix(f, 89, motivo);
+            grilla_->setTextMatrix(f, 31, op && f == producto ? "-1" : "0");
+            const auto valor = *legacy::Currency::parse(cantidad) *
+                               *legacy::Currency::parse(costo.isEmpty() || costo == QLatin1String("0")
+                                                            ? conCuenta.value(articulo, "0")
+                                                            : costo);
             if (conCuenta.contains(articulo) && motivo != QLatin1String("9"))
-                total += *legacy::Currency::parse(cantidad) * *legacy::Currency::parse(costo);
+                total += op && f != producto ? -valor : valor;
         }
         QStringList asientos;
         for (const bool colecta : {false, true}) {
@@ -76,6 +87,7 @@ TEST_F(ReglasDeAsientos, HoldOverGeneratedVouchersInBothModes)
         EXPECT_EQ(asientos[0], asientos[1]) << "voucher " << v << " " << tc.toStdString() << (porLinea ? " per line" : "");
     }
     EXPECT_EQ(reglas::Incumplidas(filas, totales), QStringList{});
+    EXPECT_EQ(reglas::SinElValorDeSusFilas(filas, totales.keys()), QStringList{});
     EXPECT_GT(Filas("SELECT COUNT(DISTINCT NUMERO) FROM MV_ASIENTOS")[0].toInt(), 30) << "most vouchers book a seat";
 }
 

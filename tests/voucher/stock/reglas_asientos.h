@@ -106,6 +106,45 @@ inline QStringList Incumplidas(const Consulta& filas, const QMap<QString, double
     return fallas;
 }
 
+// One text per voucher of `claves` ("TC|SUCURSAL|NUMERO|LETRA", TC trimmed)
+// and article account where the seat does not book what the voucher's stock
+// rows on that account, under a motive with an account, are worth (quantity
+// x cost, signed: entering debit, leaving credit). Transfers (rows with a
+// destination deposit) move stock both ways and book once: left aside.
+inline QStringList SinElValorDeSusFilas(const Consulta& filas, const QStringList& claves)
+{
+    QMap<QString, double> diferencia;  // voucher|account -> rows' worth less amount booked
+    QSet<QString> transferencias;
+    const auto suma = [&](const char* sql, double signo) {
+        for (const QString& f : filas(QString::fromLatin1(sql))) {
+            const QStringList c = f.split(u'|');
+            diferencia[c.mid(0, 5).join(u'|')] += signo * QString(c[5]).replace(u',', u'.').toDouble();
+            if (c.value(6) == QLatin1String("1"))
+                transferencias.insert(c.mid(0, 4).join(u'|'));
+        }
+    };
+    suma("SELECT RTRIM(TC), SUCURSAL, NUMERO, LETRA, LTRIM(RTRIM(Cuenta)), SUM(CASE WHEN [DEBE-HABER] = 'D' THEN "
+         "Importe ELSE -Importe END) FROM MV_ASIENTOS WHERE Cuenta NOT IN (SELECT CUENTACONTABLE FROM "
+         "V_TA_MOTIVOSTOCK WHERE CUENTACONTABLE IS NOT NULL) GROUP BY TC, SUCURSAL, NUMERO, LETRA, "
+         "LTRIM(RTRIM(Cuenta))",
+         -1);
+    suma("SELECT RTRIM(s.TC), SUBSTRING(s.IdComprobante, 1, 4), SUBSTRING(s.IdComprobante, 5, 8), "
+         "SUBSTRING(s.IdComprobante, 13, 1), LTRIM(RTRIM(a.cuentacontableC)), SUM(s.Cantidad * s.Costo), MAX(CASE "
+         "WHEN s.IDDEPOSITO_DESTINO IS NULL THEN 0 ELSE 1 END) FROM V_MV_STOCK s INNER JOIN V_MA_ARTICULOS a ON "
+         "a.IDARTICULO = s.IdArticulo INNER JOIN V_TA_MOTIVOSTOCK m ON m.IDMOTIVOSTOCK = s.IdMotivoStock WHERE "
+         "LTRIM(RTRIM(ISNULL(a.cuentacontableC, ''))) <> '' AND LTRIM(RTRIM(ISNULL(m.CUENTACONTABLE, ''))) <> '' "
+         "GROUP BY s.TC, s.IdComprobante, LTRIM(RTRIM(a.cuentacontableC))",
+         1);
+    QStringList fallas;
+    for (auto it = diferencia.cbegin(); it != diferencia.cend(); ++it) {
+        const QString voucher = it.key().section(u'|', 0, 3);
+        if (claves.contains(voucher) && !transferencias.contains(voucher) && std::abs(it.value()) > 0.0001)
+            fallas << it.key() + QStringLiteral(": its rows' worth less what the seat books ") +
+                          QString::number(it.value());
+    }
+    return fallas;
+}
+
 // The rows of one voucher's seat as both modes of the stock writer must
 // give them: account, side, amount, total and sub-journal, in order.
 inline QStringList Asiento(const Consulta& filas, const QString& tc, const QString& sucNroLetra)
