@@ -176,6 +176,7 @@ TEST_F(Posiciones, ARowIsProposedWhatItHoldsAndShownOnlyItsOwnItem)
         double cantidad;
         bool lote;
         QString anteriores, cuarta, posiciones;
+        bool enter = false;  // Enter on the focused "&Aceptar" instead of its click
     };
     const Caso casos[] = {
         {"PX1", 5, true, "", "3", "x"},
@@ -183,6 +184,7 @@ TEST_F(Posiciones, ARowIsProposedWhatItHoldsAndShownOnlyItsOwnItem)
         // A return goes back into the lone row; a fresh window's DEPOSITO row reads "0".
         {"PX1", -2, true, "", "-2", "|A-01-01*-2|"},
         {"PX2", 4, false, "", "4|||0", "|A-01-01*4|"},
+        {"PX2", 4, false, "", "4|||0", "|A-01-01*4|", true},
         {"PX2", 4, false, "|A-01-01*2|A-01-01*2|", "2||2|", "|A-01-01*2|A-01-01*2|"},
     };
     for (const Caso& c : casos) {
@@ -194,6 +196,9 @@ TEST_F(Posiciones, ARowIsProposedWhatItHoldsAndShownOnlyItsOwnItem)
                 f.CmdAceptar->click();
                 EXPECT_TRUE(f.isVisible());
                 f.CmdCancelar->click();
+            } else if (c.enter) {
+                f.CmdAceptar->setFocus();
+                Tecla(f.CmdAceptar, Qt::Key_Return);
             } else {
                 f.CmdAceptar->click();
             }
