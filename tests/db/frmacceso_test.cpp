@@ -252,6 +252,7 @@ TEST_F(AccesoTest, TheFirstKeyReplacesTheHintHoweverTheBoxGotTheFocus)
             Entrega(caja, QKeyEvent(QEvent::KeyPress, letra.unicode(), Qt::NoModifier, letra));
         EXPECT_EQ(caja->text(), QStringLiteral("DEMO"));
     }
+    EXPECT_TRUE(w.grab().save(QDir(QStringLiteral(VORDANE_BINARY_DIR)).filePath("frmacceso_tecleado.png")));
 
     // Seeded typing: a box showing its hint, focused by a click anywhere in
     // it, then letters, pastes (Ctrl+V, the middle button's paste: an insert
@@ -309,7 +310,6 @@ TEST_F(AccesoTest, TheFirstKeyReplacesTheHintHoweverTheBoxGotTheFocus)
                 << hecho.join(QStringLiteral(", ")).toStdString();
         }
     }
-    EXPECT_TRUE(w.grab().save(QDir(QStringLiteral(VORDANE_BINARY_DIR)).filePath("frmacceso_tecleado.png")));
     testutil::ExpectWholeLabels(w);
 }
 
