@@ -421,8 +421,8 @@ QString FiltroF5(const QString& sql, QString& sentenciaBase, QString& sentenciaO
     const QString columna = TextoComparado(prefijo + campo, clase);
     QString texto = Trim(textoCaja);
     if (!usaLike) texto = textoCaja = Funciones::Reemplaza(texto, QStringLiteral("*"), QStringLiteral("%"));
-    // An amount keeps the server's text with its decimals ('12.50'); the
-    // decimal comma the list shows ("12,5") is read as its point.
+    // An amount is compared with its decimals after a point ('12.50'); the
+    // decimal comma the list shows ("12,5") is read as that point.
     if (clase == ColumnaF5::Importe || clase == ColumnaF5::Moneda) texto.replace(u',', u'.');
     // Only apostrophes are doubled: "%", "_" and "[..]" typed stay the
     // server's wildcards, which operators use ("[bp]" for B or P).
