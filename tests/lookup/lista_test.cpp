@@ -100,17 +100,13 @@ protected:
                 f.HScroll1->setValue(v);
                 EXPECT_EQ(f.HScroll1->Value(), v) << tabla.toStdString() << ": " << hecho.join(", ").toStdString();
                 if (en >= 0 && !(*f.CmbSearch)(en).isVisible()) destino = -1;
-            } else if (accion == 1 && en >= 0) {
-                hecho << QStringLiteral("Tab");
-                destino = en + 1 < n ? en + 1 : -1;
+            } else if ((accion == 1 && en >= 0) || (accion == 2 && en != 0)) {
+                const bool tab = accion == 1;  // from the last box to the list; back from the list to the last box
+                hecho << (tab ? QStringLiteral("Tab") : QStringLiteral("Shift+Tab"));
+                destino = tab ? (en + 1 < n ? en + 1 : -1) : (en < 0 ? n - 1 : en - 1);
                 const bool visto = destino < 0 || EnVista(f, destino);
-                Tecla(QApplication::focusWidget(), Qt::Key_Tab);
-                if (visto) EXPECT_EQ(f.HScroll1->Value(), antes) << tabla.toStdString() << ": " << hecho.join(", ").toStdString();
-            } else if (accion == 2 && en != 0) {
-                hecho << QStringLiteral("Shift+Tab");
-                destino = en < 0 ? n - 1 : en - 1;
-                const bool visto = EnVista(f, destino);
-                Tecla(QApplication::focusWidget(), Qt::Key_Backtab, QString(), Qt::ShiftModifier);
+                Tecla(QApplication::focusWidget(), tab ? Qt::Key_Tab : Qt::Key_Backtab, QString(),
+                      tab ? Qt::NoModifier : Qt::ShiftModifier);
                 if (visto) EXPECT_EQ(f.HScroll1->Value(), antes) << tabla.toStdString() << ": " << hecho.join(", ").toStdString();
             } else if (accion == 3 && en >= 0 && f.ListView1->ListItems().Count() > 0) {
                 ui::ListItem& primera = f.ListView1->ListItems().Item(1);
