@@ -273,7 +273,11 @@ private:
                 ventana->TxtDbName->setText(gDB().gDBName);
                 ventana->TxtServidor->setText(gDB().gServidor);
                 ventana->TxtUserId->setText(gUsuarioLogeado);
-                ventana->TxtUserPassword->setText(gPassword);
+                // The first time the window shows the session's password;
+                // after a rejected attempt in it the rejected password is not
+                // offered again (the right one typed after a click would be
+                // appended to it); the name stays.
+                ventana->TxtUserPassword->setText(intentos == 1 ? gPassword : QString());
                 ventana->CboPlataformaDB->setCurrentIndex(0);
                 ventana->Aceptar = false;
                 ui::ShowModal(ventana);

@@ -201,8 +201,14 @@ frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent)
     connect(TxtDbName, &QLineEdit::textChanged, this, [this] { MensajeInicial(TxtDbName); });
     connect(TxtServidor, &QLineEdit::textChanged, this, [this] { MensajeInicial(TxtServidor); });
     connect(TxtUserPassword, &QLineEdit::textChanged, this, [this] { MensajeInicial(TxtUserPassword); });
-    for (QLineEdit* t : {TxtUserId, TxtDbName, TxtServidor})
+    for (QLineEdit* t : {TxtUserId, TxtDbName, TxtServidor}) {
         t->installEventFilter(this);
+        // The text before each change, for an edit that reaches a box showing
+        // its hint without a key.
+        t->setProperty("textoPrevio", t->text());
+        connect(t, &QLineEdit::textEdited, this, [this, t] { SoloLoInsertado(t, t->property("textoPrevio").toString()); });
+        connect(t, &QLineEdit::textChanged, this, [t] { t->setProperty("textoPrevio", t->text()); });
+    }
 }
 
 frmAcceso& frmAcceso::Default()
@@ -415,16 +421,42 @@ void frmAcceso::MensajeInicial(QLineEdit* ObjTxt)
 }
 
 // A click leaves the caret inside the hint, and a focus given by the
-// program or kept from before leaves no selection: the first key that types
-// into a box showing its hint replaces the whole hint, however the box got
-// the focus.
+// program or kept from before leaves no selection: the first key that edits
+// a box showing its hint works on the whole hint, however the box got the
+// focus. A key that types or pastes replaces it; Backspace, Delete or a cut
+// clears it (the boxes of the database and the server then show it again,
+// selected).
 void frmAcceso::ReemplazaSugerencia(QLineEdit* caja, const QKeyEvent& tecla)
 {
-    const QString sugerencia = Sugerencia(caja->objectName());
-    if (sugerencia.isEmpty() || Trim(caja->text()) != sugerencia)
+    if (!MuestraSugerencia(caja))
         return;
-    if (!tecla.text().isEmpty() && tecla.text().at(0).isPrint())
+    const bool escribe = !tecla.text().isEmpty() && tecla.text().at(0).isPrint();
+    const bool borra = tecla.key() == Qt::Key_Backspace || tecla.key() == Qt::Key_Delete;
+    if (escribe || borra || tecla.matches(QKeySequence::Paste) || tecla.matches(QKeySequence::Cut))
         caja->selectAll();
+}
+
+bool frmAcceso::MuestraSugerencia(const QLineEdit* caja)
+{
+    const QString sugerencia = Sugerencia(caja->objectName());
+    return !sugerencia.isEmpty() && Trim(caja->text()) == sugerencia;
+}
+
+// What reaches a box showing its hint without a key (the middle button's
+// paste, a text dropped on it) goes in at the caret, inside the hint: the
+// box keeps only what came in.
+void frmAcceso::SoloLoInsertado(QLineEdit* caja, const QString& antes)
+{
+    const QString sugerencia = Sugerencia(caja->objectName());
+    if (sugerencia.isEmpty() || antes != sugerencia)
+        return;
+    const QString ahora = caja->text();
+    const qsizetype entra = ahora.size() - antes.size();
+    const qsizetype fin = caja->cursorPosition();
+    const qsizetype desde = fin - entra;
+    if (entra <= 0 || desde < 0 || ahora.left(desde) != antes.left(desde) || ahora.mid(fin) != antes.mid(desde))
+        return;
+    caja->setText(ahora.mid(desde, entra));
 }
 
 void frmAcceso::RegistrarBases()
@@ -435,7 +467,10 @@ void frmAcceso::RegistrarBases()
 
 void frmAcceso::bcAceptar_Click()
 {
-    ModGlobal::gUsuarioLogeado = TxtUserId->text();
+    // The name as the user's row has it: blanks typed before or after it
+    // would make the session nobody's (the login check trims it, the rows
+    // read after it and the action rows do not).
+    ModGlobal::gUsuarioLogeado = Trim(TxtUserId->text());
     ModGlobal::gPassword = TxtUserPassword->text();
     Aceptar = true;
     RegistrarBases();
@@ -473,8 +508,7 @@ void frmAcceso::keyPressEvent(QKeyEvent* e)
         TxtServidor->setFocus();
     else if (foco == TxtServidor)
         bcAceptar->setFocus();
-    else if (auto* b = qobject_cast<QPushButton*>(foco))
-        b->click();
+    // (Enter on a focused button presses it, as in every window.)
     e->accept();
 }
 

@@ -119,9 +119,13 @@ protected:
 
 private:
     legacy::ErrorHandler manejador() const;
-    // Before a key reaches a box showing its hint: a key that types selects
-    // the whole hint, so that it replaces it.
+    // Before a key reaches a box showing its hint: a key that types, pastes
+    // or erases selects the whole hint, so that it replaces or clears it.
     void ReemplazaSugerencia(QLineEdit* caja, const QKeyEvent& tecla);
+    // After an edit without a key (middle-button paste, drop) into a box that
+    // showed its hint (`antes`): only what was inserted stays.
+    void SoloLoInsertado(QLineEdit* caja, const QString& antes);
+    static bool MuestraSugerencia(const QLineEdit* caja);
     // Centred on the screen.
     void Centra();
     // Fits the boxes and buttons to the font the window was given.

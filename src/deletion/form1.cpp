@@ -161,11 +161,7 @@ void Form1::CreaControles()
     CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
     Coloca(CmdCancelar, 3720, 2520, 1335, 255);
     // Neither button is the window's default; Enter on a focused button
-    // presses it, as Space does.
-    for (QPushButton* b : {CmdAceptar, CmdCancelar}) {
-        b->setAutoDefault(true);
-        b->setDefault(false);
-    }
+    // presses it, as Space does (as in every window).
 
     FrmDetalle->setEnabled(false);
 

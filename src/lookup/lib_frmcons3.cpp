@@ -211,7 +211,15 @@ void Lib_FrmCons3::CreaControles()
     filas_ = ListView1->findChild<QTreeView*>();
     if (filas_) {
         filas_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        connect(filas_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { PonCajas(); });
+        connect(filas_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int x) {
+            // HScroll1 shows where the rows are, however they were scrolled.
+            if (HScroll1 && !siguiendo_ && ui::twipsToPixels(HScroll1->Value()) != x) {
+                siguiendo_ = true;
+                HScroll1->setValue(std::clamp(int(ui::pixelsToTwips(x)), HScroll1->Min(), HScroll1->Max()));
+                siguiendo_ = false;
+            }
+            PonCajas();
+        });
         // The bar reaches the end of the rows: its range is the rows' width
         // less the view's, however the columns, the window or the font
         // change (the rule of the old window, 0.6 x (panel + 480) twips at
@@ -332,7 +340,13 @@ void Lib_FrmCons3::Form_Load()
         std::function<void()>([&] { Leer(1, 0); }),
         std::function<void()>([&] { ListView1->setSorted(OrdenarPorLwv); }),
         std::function<void()>([&] {
-            if (!Trim(FiltroInicial).isEmpty()) (*CmbSearch)(0).setText(FiltroInicial);
+            if (Trim(FiltroInicial).isEmpty()) return;
+            // The caller's text selects its row in the rows just read, also
+            // on a reload, where box 0 may hold it already (the same text
+            // set again is no change).
+            ui::ComboBox& caja = (*CmbSearch)(0);
+            if (caja.Text() == FiltroInicial) CmbSearch_Change(0);
+            else caja.setText(FiltroInicial);
         }),
         std::function<void()>([&] {
             BaseDeLectura(UsarUDBC).CierraRecordset(rsConsulta_);
@@ -545,6 +559,7 @@ void Lib_FrmCons3::PonCajas()
         const double desde = std::max(0.0, caja.first - desplazado);
         const double hasta = std::min(panel, caja.first - desplazado + caja.second);
         PonTwips(&c, desde, 0, std::max(0.0, hasta - desde), alto);
+        if (hasta <= desde && c.isVisible()) SueltaFoco(c);
         c.setVisible(hasta > desde);
     }
     // A box placed by its caller (the option choosers' one box) is only
@@ -560,32 +575,57 @@ void Lib_FrmCons3::MuestraCaja(int index)
 {
     const auto caja = cajas_.find(index);
     if (caja == cajas_.end() || !filas_) return;
-    const double desplazado = double(ui::pixelsToTwips(filas_->horizontalScrollBar()->value()));
+    // From where the rows are (the list scrolls itself too), to where the
+    // box's column shows whole, or begins where it is wider than the view.
+    QScrollBar* lados = filas_->horizontalScrollBar();
+    const double desplazado = double(ui::pixelsToTwips(lados->value()));
     const double vista = double(ui::pixelsToTwips(filas_->viewport()->width()));
     const auto [left, ancho] = caja->second;
     double valor = desplazado;
     if (left < desplazado) valor = left;
     else if (left + ancho > desplazado + vista) valor = std::min(left, left + ancho - vista);
-    if (valor != desplazado) HScroll1->setValue(std::clamp(int(std::lround(valor)), HScroll1->Min(), HScroll1->Max()));
+    if (valor != desplazado) lados->setValue(std::clamp(ui::twipsToPixels(std::lround(valor)), lados->minimum(), lados->maximum()));
+}
+
+bool Lib_FrmCons3::TieneFoco(const QWidget& w)
+{
+    const QWidget* foco = QApplication::focusWidget();
+    return foco && (foco == &w || w.isAncestorOf(foco));
+}
+
+void Lib_FrmCons3::SueltaFoco(QWidget& caja)
+{
+    // The bar moved by the operator takes a box with the focus out of view:
+    // the focus goes to the list, where the bar is (the window would give it
+    // to the next box, brought into view: the bar would spring back). Keys
+    // typed there still go to the box (IndiceBusqueda), which then comes
+    // back into view.
+    if (!TieneFoco(caja) || !filas_) return;
+    QScrollBar* lados = filas_->horizontalScrollBar();
+    const int x = lados->value();
+    ListView1->SetFocus();
+    lados->setValue(x);
 }
 
 bool Lib_FrmCons3::focusNextPrevChild(bool next)
 {
     // The boxes of columns out of view are hidden, and the window's own
-    // focus chain would pass them by.
-    QWidget* foco = QApplication::focusWidget();
+    // focus chain would pass them by: Tab and Shift+Tab go from box to box
+    // in their order, and Shift+Tab from the list to the last box, each
+    // brought into view.
     const int columnas = ListView1->ColumnHeaders().Count();
-    for (int i = 0; foco && i < columnas; ++i) {
-        if (!CmbSearch->IsLoaded(i)) continue;
-        ui::ComboBox& caja = (*CmbSearch)(i);
-        if (foco != &caja && !caja.isAncestorOf(foco)) continue;
-        const int otra = next ? i + 1 : i - 1;
-        if (otra < 0 || otra >= columnas || !CmbSearch->IsLoaded(otra)) break;
-        MuestraCaja(otra);
-        (*CmbSearch)(otra).setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-        return true;
+    int otra = -1;
+    if (!next && TieneFoco(*ListView1)) otra = columnas - 1;
+    for (int i = 0; otra < 0 && i < columnas; ++i) {
+        if (!CmbSearch->IsLoaded(i) || !TieneFoco((*CmbSearch)(i))) continue;
+        otra = next ? i + 1 : i - 1;
+        if (otra >= columnas) otra = -1;
+        break;
     }
-    return ui::ModalForm::focusNextPrevChild(next);
+    if (otra < 0 || !CmbSearch->IsLoaded(otra)) return ui::ModalForm::focusNextPrevChild(next);
+    MuestraCaja(otra);
+    (*CmbSearch)(otra).setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 // --- column widths file ------------------------------------------------------------------
@@ -788,7 +828,7 @@ void Lib_FrmCons3::HScroll1_Change()
     // nothing new).
     ErrorTrap trap = ErrorTrap::ResumeNext(QStringLiteral("HScroll1_Change"));
     trap([&] {
-        if (filas_) filas_->horizontalScrollBar()->setValue(ui::twipsToPixels(HScroll1->Value()));
+        if (filas_ && !siguiendo_) filas_->horizontalScrollBar()->setValue(ui::twipsToPixels(HScroll1->Value()));
     });
 }
 
@@ -869,8 +909,15 @@ void Lib_FrmCons3::CmbSearch_KeyDown(int Index, int& KeyCode, int)
         });
         trap([&] { (*CmbSearch)(Index).setText(texto); });
         trap([&] { sql = nueva; });
+        // The box pressed in keeps the focus and stays in view, however the
+        // rebuilt columns are scrolled.
+        const bool conFoco = TieneFoco((*CmbSearch)(Index));
         trap([&] { (*CmbSearch)(Index).setText(QString()); });
         trap([&] { Recarga(); });
+        if (conFoco) {
+            trap([&] { MuestraCaja(Index); });
+            trap([&] { (*CmbSearch)(Index).SetFocus(); });
+        }
         return;
     }
     if (KeyCode == ui::vbKeyDown || KeyCode == ui::vbKeyUp || KeyCode == ui::vbKeyPageDown || KeyCode == ui::vbKeyPageUp) {

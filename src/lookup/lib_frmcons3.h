@@ -162,6 +162,10 @@ private:
     void PonCaja(int index, double left, double width);
     // Moves the bar so that the column of a search box is in view.
     void MuestraCaja(int index);
+    // A box leaving the view gives the focus it holds to the list.
+    void SueltaFoco(QWidget& caja);
+    static bool TieneFoco(const QWidget& w);
+    bool siguiendo_ = false;  // HScroll1 being set from the rows' own scrolling
 
     bool esConsultaArticulos_ = false;
     QString sentenciaOriginal_;

@@ -332,9 +332,10 @@ ColumnaF5 ClaseF5(int tipoAdo)
     case ado::adDate:
     case ado::adDBDate:
     case ado::adDBTimeStamp: return ColumnaF5::Fecha;
-    case ado::adCurrency:
+    case ado::adCurrency: return ColumnaF5::Moneda;
     case ado::adDecimal:
     case ado::adNumeric: return ColumnaF5::Importe;
+    case ado::adBoolean: return ColumnaF5::SiNo;
     default: return ColumnaF5::Otra;
     }
 }
@@ -359,6 +360,27 @@ QString TextoComparado(const QString& columna, ColumnaF5 clase)
                QStringLiteral(", 103) + REPLACE(' ' + CONVERT(VARCHAR(8), ") + columna +
                QStringLiteral(", 108), ' 00:00:00', '')");
     case ColumnaF5::Importe:
+    case ColumnaF5::Moneda: {
+        // An amount is read as money is: two decimals at least, and every
+        // further one it has. The list shows 12.3456 as "12,3456", and the
+        // server's own text of money has two decimals ('12.35'): converted
+        // with style 2 money has its four, numeric its scale's; the zeros
+        // after the second decimal are dropped ('12.3456', '12.50', '12.00').
+        const QString texto = clase == ColumnaF5::Moneda
+                                  ? QStringLiteral("CONVERT(VARCHAR(30), ") + columna + QStringLiteral(", 2)")
+                                  : QStringLiteral("CONVERT(VARCHAR(45), ") + columna + u')';
+        const QString punto = QStringLiteral("CHARINDEX('.', ") + texto + u')';
+        return QStringLiteral("CASE WHEN ") + punto + QStringLiteral(" = 0 THEN ") + texto + QStringLiteral(" ELSE LEFT(") +
+               texto + QStringLiteral(", ") + punto + QStringLiteral(" + 2) + REPLACE(RTRIM(REPLACE(SUBSTRING(") + texto +
+               QStringLiteral(", ") + punto + QStringLiteral(" + 3, 45), '0', ' ')), ' ', '0') END");
+    }
+    case ColumnaF5::SiNo:
+        // The server's text of a yes/no column is '1' or '0'; the list shows
+        // the runtime's words for it.
+        return QStringLiteral("CASE WHEN ") + columna + QStringLiteral(" = 0 THEN '") +
+               ModGlobal::DuplicaApostrofes(legacy::Variant(false).toString()) + QStringLiteral("' WHEN ") + columna +
+               QStringLiteral(" <> 0 THEN '") + ModGlobal::DuplicaApostrofes(legacy::Variant(true).toString()) +
+               QStringLiteral("' END");
     case ColumnaF5::Otra: break;
     }
     return columna;
@@ -399,9 +421,9 @@ QString FiltroF5(const QString& sql, QString& sentenciaBase, QString& sentenciaO
     const QString columna = TextoComparado(prefijo + campo, clase);
     QString texto = Trim(textoCaja);
     if (!usaLike) texto = textoCaja = Funciones::Reemplaza(texto, QStringLiteral("*"), QStringLiteral("%"));
-    // An amount keeps the server's text with its decimals ('12.50'); the
-    // decimal comma the list shows ("12,5") is read as its point.
-    if (clase == ColumnaF5::Importe) texto.replace(u',', u'.');
+    // An amount is compared with its decimals after a point ('12.50'); the
+    // decimal comma the list shows ("12,5") is read as that point.
+    if (clase == ColumnaF5::Importe || clase == ColumnaF5::Moneda) texto.replace(u',', u'.');
     // Only apostrophes are doubled: "%", "_" and "[..]" typed stay the
     // server's wildcards, which operators use ("[bp]" for B or P).
     // With the LIKE search the text may stand anywhere, its blanks matching

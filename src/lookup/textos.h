@@ -116,7 +116,10 @@ int NivelStock(double puntoPedido, double stock);
 enum class ColumnaF5 {
     Texto,    // char or varchar: without its blanks at either end
     Fecha,    // a date: day first, with its time where it has one
-    Importe,  // money or numeric: its decimals after a point, typed with a comma
+    Importe,  // numeric: two decimals at least, every further one it has,
+              // after a point; typed with a comma
+    Moneda,   // money: the same, from its four decimals
+    SiNo,     // a yes/no column: the words the list shows for it
     Otra,     // as the server writes it (whole numbers, long texts)
 };
 // The kind of a column from its ADO type.

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -55,6 +56,78 @@ protected:
             if (b->orientation() == Qt::Horizontal && b->isVisibleTo(&f)) ++barras;
         EXPECT_EQ(barras, 1) << cuando << ": horizontal scroll bars";
     }
+    // Where the focus is: box i, or -1 in the list (-2 elsewhere).
+    static int Foco(Lib_FrmCons3& f)
+    {
+        QWidget* foco = QApplication::focusWidget();
+        if (foco && f.ListView1->isAncestorOf(foco)) return -1;
+        for (int i = 0; foco && i < f.ListView1->ColumnHeaders().Count(); ++i)
+            if (foco == &(*f.CmbSearch)(i) || (*f.CmbSearch)(i).isAncestorOf(foco)) return i;
+        return -2;
+    }
+    // Box i shows whole over its column; one wider than the panel, from its
+    // column's left edge at the panel's.
+    static bool EnVista(Lib_FrmCons3& f, int i)
+    {
+        const ui::ComboBox& caja = (*f.CmbSearch)(i);
+        QTreeView* v = Vista(f.ListView1);
+        const int left = v->viewport()->mapTo(f.picFields, QPoint(v->header()->sectionViewportPosition(i), 0)).x();
+        const int ancho = v->header()->sectionSize(i) - ui::twipsToPixels(50);
+        const bool cabe = ancho <= f.picFields->width();
+        return caja.isVisible() && std::abs(caja.x() - left) <= 2 &&
+               (cabe ? std::abs(caja.width() - ancho) <= 2 : std::abs(left) <= 2);
+    }
+    // Seeded keys and moves of the bar on an open lookup (rules): Tab and
+    // Shift+Tab visit every box in order, each brought into view; the bar
+    // stays where it was put unless the focused box must come into view (a
+    // box moved out of view gives the focus to the list); F5 in a box keeps
+    // the focus there, in view. "Nueva Busqueda" then lists every row again.
+    template <class Azar>
+    static void Teclado(Lib_FrmCons3& f, Azar& uno, const QString& tabla)
+    {
+        QApplication::setActiveWindow(&f);
+        const int n = f.ListView1->ColumnHeaders().Count();
+        (*f.CmbSearch)(0).SetFocus();
+        int en = 0;
+        QStringList hecho;
+        for (int paso = 0; paso < 14; ++paso) {
+            const int antes = f.HScroll1->Value();
+            const int accion = uno(4);
+            int destino = en;
+            if (accion == 0) {
+                const int v = uno(3) == 0 ? f.HScroll1->Max() : uno(f.HScroll1->Max() + 1);  // to its end, or anywhere
+                hecho << QStringLiteral("bar %1").arg(v);
+                f.HScroll1->setValue(v);
+                EXPECT_EQ(f.HScroll1->Value(), v) << tabla.toStdString() << ": " << hecho.join(", ").toStdString();
+                if (en >= 0 && !(*f.CmbSearch)(en).isVisible()) destino = -1;
+            } else if ((accion == 1 && en >= 0) || (accion == 2 && en != 0)) {
+                const bool tab = accion == 1;  // from the last box to the list; back from the list to the last box
+                hecho << (tab ? QStringLiteral("Tab") : QStringLiteral("Shift+Tab"));
+                destino = tab ? (en + 1 < n ? en + 1 : -1) : (en < 0 ? n - 1 : en - 1);
+                const bool visto = destino < 0 || EnVista(f, destino);
+                Tecla(QApplication::focusWidget(), tab ? Qt::Key_Tab : Qt::Key_Backtab, QString(),
+                      tab ? Qt::NoModifier : Qt::ShiftModifier);
+                if (visto) EXPECT_EQ(f.HScroll1->Value(), antes) << tabla.toStdString() << ": " << hecho.join(", ").toStdString();
+            } else if (accion == 3 && en >= 0 && f.ListView1->ListItems().Count() > 0) {
+                ui::ListItem& primera = f.ListView1->ListItems().Item(1);
+                const QString celda = (en == 0 ? primera.Text() : primera.SubItems(en)).trimmed().left(2);
+                if (celda.isEmpty() || celda.contains(QRegularExpression(QStringLiteral("[%_*\\[',]")))) continue;
+                hecho << "F5 " + celda;
+                Escribe(QApplication::focusWidget(), celda);
+                Tecla(QApplication::focusWidget(), Qt::Key_F5);
+            } else {
+                continue;
+            }
+            en = destino;
+            const std::string donde = tabla.toStdString() + ": " + hecho.join(", ").toStdString();
+            EXPECT_EQ(Foco(f), en) << donde;
+            // (the bar may leave the focused box cut at the edge)
+            if (en >= 0) EXPECT_TRUE(accion == 0 ? (*f.CmbSearch)(en).isVisible() : EnVista(f, en)) << donde << ": box " << en << " in view";
+            if (Foco(f) != en) break;
+        }
+        f.CmdNueva->click();
+    }
+
     void AgregaCliente(const char* codigo, const char* razon, const char* contacto, int baja = 0)
     {
         Ejecuta(QStringLiteral("INSERT INTO VT_CLIENTES (CODIGO, RAZON_SOCIAL, CONTACTO, Dada_De_Baja) VALUES ('%1', "
@@ -220,12 +293,14 @@ TEST_F(Lista, GeneratedSearchesFindTheRowsOfADirectQuery)
     const QStringList fechas = {"20/11/2026",          "05/11/2026 14:30", "03/02/2025 09:05", "01/01/2026", "31/12/2025 23:59:59",
                                 "15/06/2026 08:00:30", "20/01/2026",       "05/11/2025",       "10/10/2026 12:00"};
     const QStringList importes = {"12.55", "12.05", "120.15", "0.75", "-3.25", "1234.57", "10.99", "7.01", "120.45"};
+    // money of none to four decimals
+    const QStringList saldos = {"12.3456", "12.345", "12.5", "12", "-0.0045", "1234.5678", "12.34", "0", "120.405"};
     Ejecuta(QStringLiteral("CREATE TABLE GEN (CODIGO VARCHAR(5) COLLATE SRVTEXT, NOMBRE VARCHAR(30) COLLATE SRVTEXT, "
-                           "FECHA DATETIME, ACTIVO INT, IMPORTE MONEY)"));
+                           "FECHA DATETIME, ACTIVO INT, IMPORTE MONEY, SALDO MONEY, VIGENTE BIT)"));
     for (int i = 0; i < nombres.size(); ++i)
-        Ejecuta(QStringLiteral("INSERT INTO GEN VALUES ('G%1', %2, '%3', %4, %5)")
+        Ejecuta(QStringLiteral("INSERT INTO GEN VALUES ('G%1', %2, '%3', %4, %5, %6, %7)")
                     .arg(QString::number(i), ModGlobal::TextoSQL(nombres[i]), fechas[i], i % 3 ? u"1" : u"0",
-                         importes[i]));
+                         importes[i], saldos[i], i % 2 ? u"1" : u"0"));
     const QStringList propias = {QString(), "ACTIVO = 1", "NOMBRE <> 'order by x' OR ACTIVO = 0",
                                  "NOMBRE <> 'a where b'"};
     std::mt19937 azar(47);
@@ -278,7 +353,16 @@ TEST_F(Lista, GeneratedSearchesFindTheRowsOfADirectQuery)
                              "MA_POSICIONES (IDDEPOSITO, IDPOSICION, DESCRIPCION, ORDENINGRESO) VALUES ('   2', 'C-1', "
                              "'Camara - frio', 5)"})
         Ejecuta(QStringLiteral("INSERT INTO ") + QString::fromUtf8(fila));
-    auto muestra = [](const QString& celda, const QString& texto, bool like) {
+    // An amount is read as money is (two decimals at least, "12,5" is 12,50),
+    // and what is typed with it: every row whose cell as shown starts with
+    // the text is found, and those whose amount read so does.
+    auto muestra = [](QString celda, QString texto, bool like, bool importe) {
+        if (importe) {
+            celda.replace(u',', u'.');
+            if (!celda.contains(u'.')) celda += u'.';
+            while (celda.size() - celda.indexOf(u'.') < 3) celda += u'0';
+            texto.replace(u',', u'.');
+        }
         if (!like) return celda.startsWith(texto, Qt::CaseInsensitive);
         qsizetype desde = 0;  // the words in their order, anywhere
         for (const QString& palabra : texto.split(u' ', Qt::SkipEmptyParts)) {
@@ -311,11 +395,12 @@ TEST_F(Lista, GeneratedSearchesFindTheRowsOfADirectQuery)
             tablas << ModGlobal::RegistroConsulta::desdeBytes(r).Tabla.trimmed();
     }
     ASSERT_EQ(tablas.size(), 11);
-    for (const QString& tabla : tablas + QStringList{"SELECT CODIGO, NOMBRE, FECHA, IMPORTE FROM GEN"}) {
+    for (const QString& tabla : tablas + QStringList{"SELECT CODIGO, NOMBRE, FECHA, IMPORTE, SALDO, VIGENTE FROM GEN"}) {
         ui::ScriptedSession dlg;
         int vistas = 0;
         dlg.onModal(QStringLiteral("Lib_FrmCons3"), [&](QWidget* w) {
             auto& f = static_cast<Lib_FrmCons3&>(*w);
+            Teclado(f, uno, tabla);
             const QStringList todas = filas(f);
             QStringList listadas = todas;
             for (int c = 1; c <= f.ListView1->ColumnHeaders().Count(); ++c) {
@@ -329,8 +414,10 @@ TEST_F(Lista, GeneratedSearchesFindTheRowsOfADirectQuery)
                     (*f.CmbSearch)(c - 1).setText(QString(uno(3), u' ') + texto + QString(uno(3), u' '));
                     Tecla(&(*f.CmbSearch)(c - 1), Qt::Key_F5);
                     QStringList esperadas;
+                    const QString cabecera = f.ListView1->ColumnHeaders().Item(c).Text();
+                    const bool importe = cabecera == u"IMPORTE" || cabecera == u"SALDO";
                     for (const QString& otra : listadas)
-                        if (muestra(otra.split(u'|')[c - 1], texto.trimmed(), f.CfgUsaConsultaLIKE)) esperadas << otra;
+                        if (muestra(otra.split(u'|')[c - 1], texto.trimmed(), f.CfgUsaConsultaLIKE, importe)) esperadas << otra;
                     listadas = filas(f);
                     EXPECT_EQ(listadas, esperadas) << tabla.toStdString() << " column " << c << " typed '"
                                                    << texto.toStdString() << "': " << f.sql.toStdString();
@@ -519,7 +606,9 @@ TEST_F(Lista, F5NarrowsNuevaBusquedaRestoresAndTheDateSortAsksTheServer)
     Ejecuta(QStringLiteral("INSERT INTO V_TA_VENDEDORES (IDVENDEDOR, NOMBRE) VALUES ('  12', 'Vendedor Doce'), "
                            "(' 120', 'Vendedor Ciento Veinte')\rINSERT INTO V_TA_CPTE (CODIGO, Talonario, VenceA) "
                            "VALUES ('G1', 1, '20/11/2026 00:00'), ('G2', 1, '05/11/2026 14:30'), ('G3', 1, "
-                           "'03/02/2025 09:05')\rUPDATE V_MA_ARTICULOS SET Costo = 12.5 WHERE IDARTICULO LIKE '%1002'"));
+                           "'03/02/2025 09:05')\rUPDATE V_MA_ARTICULOS SET Costo = 12.5 WHERE IDARTICULO LIKE '%1002'\r"
+                           "CREATE TABLE MON (CODIGO VARCHAR(5) COLLATE SRVTEXT, IMPORTE MONEY, ACTIVO BIT)\r"
+                           "INSERT INTO MON VALUES ('M1', 12.3456, 1), ('M2', 12.5, 0)"));
     const struct {
         const char* tabla;
         const char* texto;
@@ -541,6 +630,12 @@ TEST_F(Lista, F5NarrowsNuevaBusquedaRestoresAndTheDateSortAsksTheServer)
         {"SELECT DESCRIPCION, Costo FROM V_MA_ARTICULOS", "12,5", false, {"Taco fischer 8 mm"}},
         {"V_TA_Tareas", "2", false, {"Mantenimiento"}},
         {"V_TA_UnidadNegocio", "1", true, {"Casa Central"}},
+        // money of four decimals and a yes/no column, as the list shows them
+        {"SELECT CODIGO, IMPORTE FROM MON", "12,34", false, {"M1"}},
+        {"SELECT CODIGO, IMPORTE FROM MON", "12,3456", false, {"M1"}},
+        {"SELECT CODIGO, IMPORTE FROM MON", "3456", true, {"M1"}},
+        {"SELECT CODIGO, ACTIVO FROM MON", "True", false, {"M1"}},
+        {"SELECT CODIGO, ACTIVO FROM MON", "fal", false, {"M2"}},
     };
     for (const auto& c : casos) {
         dlg.onModal(QStringLiteral("Lib_FrmCons3"), [&](QWidget* w) {
@@ -554,6 +649,23 @@ TEST_F(Lista, F5NarrowsNuevaBusquedaRestoresAndTheDateSortAsksTheServer)
         lookup::Consulta().ConsultaSearch(QString::fromLatin1(c.tabla));
     }
     EXPECT_TRUE(dlg.remaining().isEmpty());
+
+    // The caller's text selects its row after every reload: F5 in the code
+    // box, "Nueva Busqueda", or both; then Enter.
+    for (int como = 1; como <= 3; ++como) {
+        dlg.onModal(QStringLiteral("Lib_FrmCons3"), [&](QWidget* w) {
+            auto& v = static_cast<Lib_FrmCons3&>(*w);
+            if (como & 1) {
+                (*v.CmbSearch)(1).setText(QStringLiteral("100"));
+                Tecla(&(*v.CmbSearch)(1), Qt::Key_F5);
+            }
+            if (como & 2) v.CmdNueva->click();
+            Tecla(Vista(v.ListView1), Qt::Key_Return, QStringLiteral("\r"));
+        });
+        lookup::Consulta().CampoDevuelto = QStringLiteral("IDARTICULO");
+        lookup::Consulta().ConsultaSearch(QStringLiteral("V_MA_ARTICULOS"), nullptr, QStringLiteral("tor"));
+        EXPECT_EQ(lookup::Consulta().ValorDevuelto.toString().trimmed(), "1001") << como;
+    }
 }
 
 TEST_F(Lista, OneShortColumnKeepsItsButtonsWhole)
@@ -825,6 +937,57 @@ TEST_F(Lista, TabGoesFromEachSearchBoxToTheNext)
     Foto(f, "lib_frmcons3_tab.png");
     Tecla(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_TRUE(f.ListView1->isAncestorOf(QApplication::focusWidget())) << "after the last box, the list";
+    lookup::frmCons3().release();
+
+    // Keys and the bar out of view, step by step: T Tab, S Shift+Tab, B the
+    // bar to its end, any other text typed and F5; where the focus is after
+    // each (a box, L the list), the box in view, and the bar where it was
+    // put; then the rows listed.
+    for (const auto& [id, telefono] : {std::pair{2, "341-1"}, {3, "341-2"}, {4, "343-7"}, {5, "342-3"}})
+        Ejecuta(QStringLiteral("INSERT INTO MA_CONTACTOS VALUES (%1, 'Contacto %1', 'Calle %1', 'Rosario', '%2')")
+                    .arg(id)
+                    .arg(QString::fromLatin1(telefono)));
+    const struct {
+        const char *tabla, *desde, *pasos, *focos, *filas;
+        bool angosta = false;
+    } casos[] = {
+        {"SELECT ID, Nombre_y_Apellido, Domicilio, Localidad, Telefono FROM MA_CONTACTOS ORDER BY ID", "0",
+         "T T T T 34 341", "1 2 3 4 4 4", "2 3"},
+        {"MA_CONTACTOS", "L", "S S S S", "3 2 1 0", ""},
+        {"VT_CLIENTES", "0", "T T T S S S", "1 2 L 2 1 0", "", true},
+        // the bar dragged to its end while box 0 has the focus stays there
+        {"MA_CONTACTOS", "0", "B", "L", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.tabla) + ": " + c.pasos);
+        dlg.onModal(QStringLiteral("Lib_FrmCons3"), [&](QWidget* w) {
+            auto& v = static_cast<Lib_FrmCons3&>(*w);
+            QApplication::setActiveWindow(&v);
+            if (c.angosta) v.resize(v.minimumWidth(), v.height());
+            QCoreApplication::processEvents();
+            if (*c.desde == 'L') Vista(v.ListView1)->setFocus();
+            else (*v.CmbSearch)(0).SetFocus();
+            const QStringList pasos = QString::fromLatin1(c.pasos).split(u' ');
+            const QStringList focos = QString::fromLatin1(c.focos).split(u' ');
+            for (int k = 0; k < pasos.size(); ++k) {
+                if (pasos[k] == u"T") Tecla(QApplication::focusWidget(), Qt::Key_Tab);
+                else if (pasos[k] == u"S") Tecla(QApplication::focusWidget(), Qt::Key_Backtab, QString(), Qt::ShiftModifier);
+                else if (pasos[k] == u"B") v.HScroll1->setValue(v.HScroll1->Max());
+                else {
+                    Escribe(QApplication::focusWidget(), pasos[k]);
+                    Tecla(QApplication::focusWidget(), Qt::Key_F5);
+                }
+                if (pasos[k] == u"B") EXPECT_EQ(v.HScroll1->Value(), v.HScroll1->Max()) << "the bar stays at its end";
+                const int foco = focos[k] == u"L" ? -1 : focos[k].toInt();
+                EXPECT_EQ(Foco(v), foco) << "after step " << k + 1;
+                if (foco >= 0) EXPECT_TRUE(EnVista(v, foco)) << "box " << foco << " in view after step " << k + 1;
+            }
+            if (*c.filas) EXPECT_EQ(Columna(v, 1).join(u' '), QString::fromLatin1(c.filas));
+            v.CmdCancelar->click();
+        });
+        lookup::Consulta().ConsultaSearch(QString::fromLatin1(c.tabla));
+    }
+    EXPECT_TRUE(dlg.remaining().isEmpty());
 }
 
 TEST_F(Lista, F12ReportsTheSelectedArticleAsAShortage)

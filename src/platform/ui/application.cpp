@@ -1,5 +1,6 @@
 #include "platform/ui/application.h"
 
+#include "platform/ui/keys.h"
 #include "platform/ui/labels.h"
 
 #include <QFont>
@@ -21,6 +22,8 @@ void PrepareApplication()
         QFont::insertSubstitutions(QString::fromLatin1(windows), sustitutos);
     // Their captions may still need more room than the windows give them.
     FitLabelsOnShow();
+    // Enter on a focused button presses it, in every window.
+    PressFocusedButtonOnEnter();
 }
 
 }  // namespace ui

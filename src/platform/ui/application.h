@@ -10,6 +10,7 @@ namespace ui {
 //   Serif", "Tahoma", "Arial"); each is mapped to an installed font of close
 //   width, and every window fits its labels to their captions whenever it is
 //   shown (labels.h).
+// - Keys: Enter on a focused button presses it in every window (keys.h).
 void PrepareApplication();
 
 }  // namespace ui

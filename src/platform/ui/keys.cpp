@@ -2,7 +2,12 @@
 
 #include "platform/legacy/textfile.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
 
 namespace ui {
 
@@ -73,6 +78,40 @@ int keyAscii(const QKeyEvent& event)
     if (text.isEmpty() || !text.at(0).isPrint()) return 0;
     const QByteArray b = legacy::toWin1252(text.left(1));
     return b.isEmpty() ? 0 : int(quint8(b[0]));
+}
+
+namespace {
+
+class EnterPressesButton : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        // Command buttons only: a check box or an option button takes no Enter.
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button))) return false;
+        if (!button->isEnabled()) return false;
+        button->click();
+        return true;
+    }
+};
+
+}  // namespace
+
+void PressFocusedButtonOnEnter()
+{
+    static QPointer<EnterPressesButton> filter;
+    if (!filter && qApp) {
+        filter = new EnterPressesButton(qApp);
+        qApp->installEventFilter(filter);
+    }
 }
 
 }  // namespace ui

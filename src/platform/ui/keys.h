@@ -52,4 +52,10 @@ int vbShiftState(Qt::KeyboardModifiers modifiers);
 // the arrows, function keys, control characters).
 int keyAscii(const QKeyEvent& event);
 
+// Enter on a focused button does what its click does, in every window, as
+// in any desktop program: the program's windows are plain widgets (no
+// dialog's default buttons), and their own key handlers never see the key.
+// Installed once for the application (PrepareApplication does it).
+void PressFocusedButtonOnEnter();
+
 }  // namespace ui

@@ -120,7 +120,6 @@ void FrmConsComprobantes::CreaControles()
     auto boton = [this](const char* nombre, const char* texto) {
         auto* b = new QPushButton(QString::fromLatin1(texto), this);
         b->setObjectName(QString::fromLatin1(nombre));
-        b->setAutoDefault(true);  // Enter on a focused button presses it
         return b;
     };
     CmdAceptar = boton("CmdAceptar", "&Aceptar");

@@ -6,6 +6,7 @@
 #include "entorno_lotes.h"
 
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -323,13 +324,21 @@ TEST_F(SeriesYLotes, APickTakesOnlyWhatItsDepositHasFree)
         std::function<void(FrmCargaLotesySeries&)> mano = {};
     };
     const QString sinLote = Y + "|";
-    // 0 typed on L1 with Enter, then 5 on L2 left in the box; F2, the button, or Tab and the button.
+    // 0 typed on L1 with Enter, then 5 on L2 left in the box; F2, the button,
+    // Tab and the button, or Tab and Enter on the button it reaches.
     const auto deja5 = [](int fin) {
         return [fin](FrmCargaLotesySeries& f) {
+            f.show();
+            QApplication::setActiveWindow(&f);
             Escribe(f, 1, 3, "0");
             Tecla(f.MSFlexGrid1, Qt::Key_5, "5");
-            Tecla(f.TxtEdit, fin == 0 ? Qt::Key_F2 : fin == 2 ? Qt::Key_Tab : Qt::Key_unknown);
-            if (fin > 0) f.CmdAceptar->click();
+            Tecla(f.TxtEdit, fin == 0 ? Qt::Key_F2 : fin >= 2 ? Qt::Key_Tab : Qt::Key_unknown);
+            if (fin == 3) {
+                EXPECT_EQ(QApplication::focusWidget(), f.CmdAceptar);
+                Tecla(QApplication::focusWidget(), Qt::Key_Return);
+            } else if (fin > 0) {
+                f.CmdAceptar->click();
+            }
         };
     };
     const QString pick = "|L1" + Y + "|L2" + Y + "|" + sinLote;
@@ -346,6 +355,13 @@ TEST_F(SeriesYLotes, APickTakesOnlyWhatItsDepositHasFree)
         {"A5E", true, false, "1", {}, 5, pick, "|0|5|0|", "", {}, deja5(0)},
         {"A5E", true, false, "1", {}, 5, pick, "|0|5|0|", "", {}, deja5(1)},
         {"A5E", true, false, "1", {}, 5, pick, "|0|5|0|", "", {}, deja5(2)},
+        {"A5E", true, false, "1", {}, 5, pick, "|0|5|0|", "", {}, deja5(3)},
+        // Enter on the focused "&Cancelar" cancels, as its click.
+        {"A5E", true, false, "1", {}, 5, "", "", "", {}, [](FrmCargaLotesySeries& f) {
+             Escribe(f, 1, 3, "1");
+             f.CmdCancelar->setFocus();
+             Tecla(f.CmdCancelar, Qt::Key_Enter);
+         }},
         // Asked again without the window: the earlier pick as far as it goes.
         {"A3P", true, false, "1", {{"A3P", pick, "|3|0|0|"}}, 5, pick, "|3|2|0|", "", {pick, "|3|0|0|"}},
         {"A3P", true, false, "1", {{"A3P", pick, "|3|0|0|"}}, 2, pick, "|2|0|0|", "", {pick, "|3|0|0|"}},

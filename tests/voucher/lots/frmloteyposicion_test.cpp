@@ -181,6 +181,7 @@ TEST_F(Posiciones, ARowIsProposedWhatItHoldsAndShownOnlyItsOwnItem)
         bool lote;
         QString anteriores, cuarta, posiciones;
         QString ajuste = {};  // the notice of a sum above the line, which the request cannot adjust
+        bool enter = false;   // Enter on the focused "&Aceptar" instead of its click
     };
     const Caso casos[] = {
         {"PX1", 5, true, "", "3", "x"},
@@ -188,6 +189,7 @@ TEST_F(Posiciones, ARowIsProposedWhatItHoldsAndShownOnlyItsOwnItem)
         // A return goes back into the lone row; a fresh window's DEPOSITO row reads "0".
         {"PX1", -2, true, "", "-2", "|A-01-01*-2|"},
         {"PX2", 4, false, "", "4|||0", "|A-01-01*4|"},
+        {"PX2", 4, false, "", "4|||0", "|A-01-01*4|", {}, true},
         {"PX2", 4, false, "|A-01-01*2|A-01-01*2|", "2||2|", "|A-01-01*2|A-01-01*2|"},
         // A line lowered from 6 to 4 after its positions were chosen.
         {"A9E", 4, false, "|A-01-02*2|B-02-01*3|A-01-01*1|", "2|3|1|", "x",
@@ -205,6 +207,9 @@ TEST_F(Posiciones, ARowIsProposedWhatItHoldsAndShownOnlyItsOwnItem)
                 f.CmdAceptar->click();
                 EXPECT_TRUE(f.isVisible());
                 f.CmdCancelar->click();
+            } else if (c.enter) {
+                f.CmdAceptar->setFocus();
+                Tecla(f.CmdAceptar, Qt::Key_Return);
             } else {
                 f.CmdAceptar->click();
             }
