@@ -72,6 +72,7 @@ struct CargaComprobante {
     std::int16_t LineasLimite = 9999;
     QString Prefijo;    // "V_" or "C_"
     QString Condicion;  // " WHERE ..." of the voucher's rows
+    QString Complemento;  // the voucher's complement as its statements take it (a number)
     QString Letra;      // the destination letter
 
     RecordsetPtr rsCpte, rsTareas, rsInsumos, rsObserv, rsArticulo, rsCuenta, rsLista;
@@ -114,6 +115,9 @@ struct CargaComprobante {
     void CargaInsumos();
     // false: the line ended early (a refused duplicate, another business unit).
     bool CargaFilaInsumo();
+    // The line's pending and applied quantities (and the surplus its row
+    // carries), worked out before the line takes its place on the form.
+    void PendienteDeLinea();
     void PendientesEIdentidad(bool& sigue);  // first steps of the row
     void CantidadesYPrecios();
     void DatosArticulo();
@@ -128,6 +132,15 @@ struct CargaComprobante {
     bool PedidoEnKilos();
     // The line's quantity, negated in a negated load.
     legacy::Variant CantidadLinea();
+    // What the row takes of the line by the first case that holds, before
+    // the zero rule and any negation; `texto` is the field's text when the
+    // row takes a field whole, `linea` the whole line in the same terms.
+    legacy::Variant Tomada(QString& texto, legacy::Variant& linea);
+    // The voucher goes into another type (not a change of itself).
+    bool Conversion();
+    // What was applied or moved of the line covers it and the row would take
+    // nothing of it: in a conversion it takes no place of the form.
+    bool SinPendiente();
     // The share of the article's applied quantity `total` (of the kind
     // `fuente`: moved or applied) that the line of `cantidad` units takes;
     // a line of no quantity or a negative one takes none.
