@@ -190,7 +190,8 @@ namespace {
 // They are read for the voucher loaded, as its own statements read it: its
 // type and its complement. A delivery note and an order of the same number,
 // or two complements of one number, each answer for what was applied of it
-// alone (the applications' view sums every complement of both types).
+// alone; the applications view (VT_V_MV_INSUMOS_APLICACION) adds up both
+// types and every complement of a number, so the rows are read here.
 double AplicacionesDeLinea(CargaComprobante& c)
 {
     RecordsetPtr rs;
