@@ -86,6 +86,8 @@ struct CargaComprobante {
     std::int16_t contador = 0;
     bool primeraFila = false;       // the grid's last row takes the next line
     std::int16_t estadoUNegocio = 0;  // 2: the last line's article is of another business unit
+    // The voucher does not fit the form: its lines with nothing pending are left out.
+    bool sinPendientesFuera = false;
     // What each article (its code trimmed, in capitals) has applied or moved
     // and its lines have not yet taken: taken once, line by line in order.
     QHash<QString, double> aplicadoRestante;
@@ -136,10 +138,11 @@ struct CargaComprobante {
     // the zero rule and any negation; `texto` is the field's text when the
     // row takes a field whole, `linea` the whole line in the same terms.
     legacy::Variant Tomada(QString& texto, legacy::Variant& linea);
-    // The voucher goes into another type (not a change of itself).
-    bool Conversion();
+    // The load may leave out the lines with nothing pending: a conversion
+    // into a form of a limited number of lines.
+    bool DejaSinPendientes();
     // What was applied or moved of the line covers it and the row would take
-    // nothing of it: in a conversion it takes no place of the form.
+    // nothing of it.
     bool SinPendiente();
     // The share of the article's applied quantity `total` (of the kind
     // `fuente`: moved or applied) that the line of `cantidad` units takes;

@@ -48,13 +48,17 @@ void CargaComprobante::CargaInsumos()
         ultimasLineas = QSet<int>(ultima.cbegin(), ultima.cend());
         rsInsumos->MoveFirst();
     });
-    // In a conversion a line with nothing pending takes no place of the
-    // form, as an order's received lines take none: against a line limit
-    // the lines that will take one are counted first (with what each
-    // article has applied shared out afresh afterwards, for the load).
+    // When the voucher does not fit the form, its lines with nothing pending
+    // give their places to the others, as an order's received lines do, so
+    // that a voucher loaded sheet by sheet reaches its last lines: the lines
+    // that will take a place are counted first (with what each article has
+    // applied shared out afresh afterwards, for the load).
     long colocables = 0;
-    paso([&] { colocables = rsInsumos->RecordCount(); });
-    if (Conversion() && LineasLimite > 0 && LineasLimite != 9999) {
+    paso([&] {
+        colocables = rsInsumos->RecordCount();
+        sinPendientesFuera = DejaSinPendientes() && contador + colocables > LineasLimite;
+    });
+    if (sinPendientesFuera) {
         const QHash<QString, double> repartido = aplicadoRestante;
         for (paso([&] { rsInsumos->MoveFirst(); }); !trap.left();) {
             bool fin = true;
@@ -131,7 +135,7 @@ void CargaComprobante::CargaInsumos()
         }
         if (!salta) {
             PendienteDeLinea();
-            paso([&] { salta = Conversion() && SinPendiente(); });
+            paso([&] { salta = sinPendientesFuera && SinPendiente(); });
         }
         if (!salta) {
             paso([&] {
@@ -423,11 +427,16 @@ Variant CargaComprobante::Tomada(QString& texto, Variant& linea)
     return tomada;
 }
 
-// A load to change a voucher, or of a voucher as itself (no destination or
-// its own type), keeps every line: only a conversion leaves lines out.
-bool CargaComprobante::Conversion()
+// Only a conversion into a form of a limited number of lines may leave out
+// the lines with nothing pending: there each line takes one of the form's
+// places, and a sheet taken by lines at 0 would never reach the rest. A form
+// without a limit, or one the whole voucher fits, still shows them at 0, as
+// it always did; a load to change a voucher, or of a voucher as itself (no
+// destination or its own type), keeps every line.
+bool CargaComprobante::DejaSinPendientes()
 {
-    return !esModificacion && !Trim(CpteDestino).isEmpty() && !Iguales(Trim(CpteDestino), Trim(TC));
+    return LineasLimite > 0 && LineasLimite != 9999 && !esModificacion && !Trim(CpteDestino).isEmpty() &&
+           !Iguales(Trim(CpteDestino), Trim(TC));
 }
 
 // A line returned (negative), of no quantity, or with nothing applied keeps

@@ -230,12 +230,11 @@ TEST_F(Casos, DeliveryOrderLoadsRepeatedArticles)
 // on: its lines offer together what it has pending, and their rests to apply
 // add up to its quantity less its applied total, a surplus included. What
 // was applied or moved is the voucher's own: of its type and complement. In
-// a conversion a line with nothing pending takes no place of the form (here
-// a form of 3 lines).
+// a conversion the voucher does not fit (FC A, a form of 3 lines), a line
+// with nothing pending takes no place; where it fits, it shows at 0.
 TEST_F(Casos, AnArticlesLinesShareWhatIsPending)
 {
     Limite("FC", "A", 3);
-    letraInicial = QStringLiteral("A");
     const QString numero = QStringLiteral("000100000001A"), corrida2 = QStringLiteral("000100000002A"),
                   mismo = QStringLiteral("000700000012A"), hojas = QStringLiteral("000500000001A");
     // Complements 0 and 1 of one number, of run 0 and of a run; what was
@@ -303,13 +302,12 @@ TEST_F(Casos, AnArticlesLinesShareWhatIsPending)
                  {"RM", corrida2, "FC", {{"5", "5"}}, 1},
                  {"FC", corrida2, "", {{"5", "5"}}, 1},
                  {"RM", corrida2, "FC", {{"6", "6"}}},
-                 // Not charged with the order's 1001; 1002, invoiced whole,
-                 // takes no place of the invoice.
-                 {"RM", mismo, "FC", {{"6", "6"}}},
-                 {"RM", mismo, "", {{"6", "6"}, {"0", "0"}}}};
+                 // Not charged with the order's 1001.
+                 {"RM", mismo, "FC", {{"6", "6"}, {"0", "0"}}}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.id.toStdString() + "/" + std::to_string(c.complemento) + " " + c.destino);
         ClsCmnCptes cls;
+        letraInicial = QStringLiteral("A");
         Cargar(cls, c.tc, c.id, c.destino, [&](ClsCmnCptes& k, QString& l) {
             k.AsignarDatosComprobante(c.tc, c.id, QString::number(c.complemento), tareas(), articulos(), otros(), false,
                                       nullptr, false, {}, &reparto, false, {}, c.destino, &l);

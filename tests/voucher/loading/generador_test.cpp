@@ -53,8 +53,8 @@ QString Sql(double v) { return QStringLiteral("=") + QString::number(v, 'g', 15)
 bool Cerca(double a, double b) { return std::fabs(a - b) < 0.001; }
 
 // What each line takes of its article's applied (or moved) quantity: in
-// order, each up to its own quantity; `sobra` gets what is left per article.
-std::vector<double> Partes(const CpteGen& c, std::map<QString, double>* sobra = nullptr)
+// order, each up to its own quantity.
+std::vector<double> Partes(const CpteGen& c)
 {
     std::map<QString, double> resto = c.aplicado;
     std::vector<double> partes;
@@ -62,13 +62,11 @@ std::vector<double> Partes(const CpteGen& c, std::map<QString, double>* sobra = 
         partes.push_back(l.cant > 0 ? std::min(l.cant, resto[l.art]) : 0);
         resto[l.art] -= partes.back();
     }
-    if (sobra)
-        *sobra = resto;
     return partes;
 }
 
-// A line with nothing pending, left out of a conversion (an invoice's lines
-// are taken whole).
+// A line with nothing pending, left out of a conversion into a form of a
+// limited number of lines (an invoice's lines are taken whole).
 bool Cubierta(const CpteGen& c, size_t i, const std::vector<double>& partes)
 {
     return c.tc != "FC" && c.lineas[i].cant > 0 && partes[i] >= c.lineas[i].cant;
@@ -186,32 +184,17 @@ protected:
     // boxes they stand for); rule 1 on the loads of a partial delivery
     // (what was applied or moved of this voucher alone: its type and
     // complement); the rows' rests to apply add up to each article's
-    // quantity less what it had applied or moved, a surplus included
-    // (unless its last line, carrying the surplus, is left out).
+    // quantity less what it had applied or moved, a surplus included.
     void Reglas(const CpteGen& c, const std::vector<FilaLeida>& filas, bool propio, bool convertir, double signo)
     {
-        // No line is lost: each stored line is one row, in order; in a
-        // conversion a line with nothing pending is none.
-        std::map<QString, double> sobra;
-        const std::vector<double> partes = Partes(c, &sobra);
-        std::vector<size_t> cargadas;
-        std::map<QString, size_t> ultima;
-        for (size_t i = 0; i < c.lineas.size(); ++i) {
-            ultima[c.lineas[i].art] = i;
-            if (propio || !Cubierta(c, i, partes))
-                cargadas.push_back(i);
-        }
-        ASSERT_EQ(filas.size(), cargadas.size());
+        // No line is lost: each stored line is one row, in order (the form
+        // has no line limit).
+        ASSERT_EQ(filas.size(), c.lineas.size());
         const double r = convertir ? c.cotizacion : 1;
         std::map<QString, double> ofrecido, resto, cantidades;
-        for (const LineaGen& l : c.lineas)
-            cantidades[l.art] += l.cant;
-        for (const auto& [art, i] : ultima)
-            if (!propio && Cubierta(c, i, partes))
-                cantidades[art] += sobra[art];
         for (size_t i = 0; i < filas.size(); ++i) {
             SCOPED_TRACE("row " + std::to_string(i + 1));
-            const LineaGen& l = c.lineas[cargadas[i]];
+            const LineaGen& l = c.lineas[i];
             const FilaLeida& f = filas[i];
             EXPECT_EQ(f.art, l.art);
             const double q = f.c8;
@@ -239,6 +222,7 @@ protected:
             }
             ofrecido[l.art] += unidades;
             resto[l.art] += f.c26;
+            cantidades[l.art] += l.cant;
             // A voucher loaded as itself offers what has nothing applied whole.
             if (propio && (c.tc == "FC" || c.aplicado.at(l.art) == 0)) {
                 EXPECT_TRUE(Cerca(unidades, l.cant)) << unidades << " vs " << l.cant;
@@ -277,10 +261,12 @@ protected:
             SCOPED_TRACE("on top, limit " + std::to_string(limite) + ": " + v->id.toStdString());
             long t0 = 0, a0 = 0, t1 = 0, a1 = 0;
             const long previas = cls.CuentaItems(tareas(), articulos(), otros(), &t0, &a0);
+            // A voucher that does not fit leaves its lines with nothing pending out.
             const std::vector<double> partes = Partes(*v);
-            long lineas = 0;
+            long lineas = long(v->lineas.size());
             for (size_t i = 0; i < v->lineas.size(); ++i)
-                lineas += Cubierta(*v, i, partes) ? 0 : 1;
+                if (previas + v->tareas + long(v->lineas.size()) > limite && Cubierta(*v, i, partes))
+                    --lineas;
             const long total = previas + v->tareas + lineas;
             const long caben = std::min(lineas, std::max(0L, limite - previas - v->tareas));
             if (caben < lineas)
@@ -302,9 +288,10 @@ protected:
     // Rule 8: a voucher loaded sheet by sheet into invoices of a few lines,
     // each invoice saved (its applications written) before the next load:
     // every line with something pending comes over once, with what it has
-    // pending, on the first sheet with room for it; a line with nothing
-    // pending takes no place, and the box tells the sheets that the pending
-    // lines still need. The invoices' applications go at the end.
+    // pending, on the first sheet with room for it; while the voucher does
+    // not fit the form, a line with nothing pending takes no place, and the
+    // box tells the sheets that the pending lines still need. The invoices'
+    // applications go at the end.
     void PorHojas(CpteGen c)
     {
         const int limite = c.tareas + 1 + Dado(3);
@@ -315,12 +302,18 @@ protected:
         for (int hoja = 1; hoja <= int(c.lineas.size()) + 1; ++hoja) {
             SCOPED_TRACE("sheet " + std::to_string(hoja) + " of " + std::to_string(limite) + " lines");
             const std::vector<double> partes = Partes(c);
-            std::vector<size_t> pendientes;
-            for (size_t i = 0; i < c.lineas.size(); ++i)
+            const bool cabe = c.tareas + int(c.lineas.size()) <= limite;  // every line comes
+            std::vector<size_t> pendientes, filas;
+            for (size_t i = 0; i < c.lineas.size(); ++i) {
                 if (!Cubierta(c, i, partes))
                     pendientes.push_back(i);
-            const size_t caben = std::min(pendientes.size(), size_t(limite - c.tareas));
-            if (caben < pendientes.size())
+                if (cabe || !Cubierta(c, i, partes))
+                    filas.push_back(i);
+            }
+            if (pendientes.empty())
+                break;
+            const size_t caben = std::min(filas.size(), size_t(limite - c.tareas));
+            if (caben < filas.size())
                 dlg.expectMsgBox(QStringLiteral(" %1 Hojas (El sistema tiene configurado %2 por hoja)")
                                      .arg((c.tareas + pendientes.size() + limite - 1) / limite)
                                      .arg(limite));
@@ -334,17 +327,17 @@ protected:
             ui::MSFlexGrid* g = articulos();
             ASSERT_EQ(g->Rows() - 2, long(caben));
             for (size_t k = 0; k < caben; ++k) {
-                const size_t i = pendientes[k];
+                const size_t i = filas[k];
                 const LineaGen& linea = c.lineas[i];
                 const double q = Num(g->TextMatrix(long(k) + 1, 8)), unidades = linea.kilos ? q / 12 : q;
                 EXPECT_EQ(g->TextMatrix(long(k) + 1, 0), linea.art);
                 EXPECT_TRUE(Cerca(unidades, linea.cant - partes[i])) << unidades << " of line " << i + 1;
+                if (Cubierta(c, i, partes))
+                    continue;
                 ++veces[i];
                 Aplica(c, linea.art, unidades);
                 c.aplicado[linea.art] += unidades;
             }
-            if (caben == 0)
-                break;
         }
         for (size_t i = 0; i < c.lineas.size(); ++i)
             EXPECT_EQ(veces[i], Cubierta(c, i, inicio) ? 0 : 1) << "line " << i + 1;
