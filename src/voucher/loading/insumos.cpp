@@ -69,8 +69,9 @@ void CargaComprobante::CargaInsumos()
             paso([&] {
                 if (SinPendiente())
                     --colocables;
-                rsInsumos->MoveNext();
             });
+            if (!paso([&] { rsInsumos->MoveNext(); }))
+                break;
         }
         aplicadoRestante = repartido;
         paso([&] { rsInsumos->MoveFirst(); });

@@ -1,13 +1,14 @@
 // Stored vouchers drawn from a fixed seed (orders, delivery notes and
 // invoices, an order and a delivery note of one number, two complements of
-// one number on the same articles; repeated articles, boxes of 12, fractional and returned
-// quantities, internal taxes, letters A and B, final prices on and off, a
-// currency with a rate, partial deliveries and applications, bundles and
-// cubic metres, order lines in boxes of an article kept in kilograms), each
-// loaded as itself and into an invoice or a credit note, plain and negated,
-// and into a window holding the voucher before it, and picked from the
-// voucher picker's lists, and loaded sheet by sheet into invoices of a few
-// lines; every load held to the rules of a load.
+// one number on the same articles; repeated articles, boxes of 12,
+// fractional and returned quantities, internal taxes, letters A and B,
+// final prices on and off, a currency with a rate, partial deliveries and
+// applications, bundles and cubic metres, order lines in boxes of an
+// article kept in kilograms), each loaded as itself and into an invoice or
+// a credit note, plain and negated, and into a window holding the voucher
+// before it, picked from the voucher picker's lists, and loaded sheet by
+// sheet into invoices of a few lines; every load held to the rules of a
+// load.
 #include "voucher/loading/entorno_carga.h"
 
 #include "platform/ui/listview.h"
