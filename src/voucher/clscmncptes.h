@@ -170,8 +170,10 @@ public:
                                const QString& Matricula = {});
     // The quantity of the article on the voucher's line still to move (never
     // below 0); *Aplicado gets the quantity its stock rows already moved.
+    // Given a complement, the line and the stock rows are that complement's;
+    // without one, those of every complement of the number.
     double CantRepartoPend(const QString& TC, const QString& SucNroLetra, const QString& IdArticulo,
-                           double* Aplicado = nullptr);
+                           double* Aplicado = nullptr, const QString& IdComplemento = QString());
 
     // --- lots, serials and positions (voucher/lots) ------------------------
     // The lists a voucher line carries in its cells: ListaPipe ("|A|B|"),

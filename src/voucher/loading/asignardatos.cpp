@@ -147,12 +147,13 @@ void CargaComprobante::Ejecuta()
     // The complement goes in as a number: an empty one is 0, and no text can
     // be slipped into the statement through it.
     paso([&] {
+        Complemento = Variant(legacy::Val(IdComplemento)).toString();
         Condicion = QStringLiteral(" WHERE TC = '") + Q(Funciones::RellenaCodigo(Trim(TC), 4)) +
                     QStringLiteral("' AND IDCOMPROBANTE = '") + Q(Trim(SucNroLetra)) + QStringLiteral("'");
         if (Compras)
             Condicion += QStringLiteral(" AND CUENTA = '") + Q(Proveedor) + QStringLiteral("'");
         else
-            Condicion += QStringLiteral(" AND IdComplemento = ") + Variant(legacy::Val(IdComplemento)).toString();
+            Condicion += QStringLiteral(" AND IdComplemento = ") + Complemento;
     });
     // The repair writes the sales lines: it is for sales orders only.
     if (Iguales(TC, QStringLiteral("NP")) && legacy::Left(SucNroLetra, 4) == QLatin1String("9999") &&

@@ -72,6 +72,7 @@ struct CargaComprobante {
     std::int16_t LineasLimite = 9999;
     QString Prefijo;    // "V_" or "C_"
     QString Condicion;  // " WHERE ..." of the voucher's rows
+    QString Complemento;  // the voucher's complement as its statements take it (a number)
     QString Letra;      // the destination letter
 
     RecordsetPtr rsCpte, rsTareas, rsInsumos, rsObserv, rsArticulo, rsCuenta, rsLista;
@@ -85,6 +86,8 @@ struct CargaComprobante {
     std::int16_t contador = 0;
     bool primeraFila = false;       // the grid's last row takes the next line
     std::int16_t estadoUNegocio = 0;  // 2: the last line's article is of another business unit
+    // The voucher does not fit the form: its lines with nothing pending are left out.
+    bool sinPendientesFuera = false;
     // What each article (its code trimmed, in capitals) has applied or moved
     // and its lines have not yet taken: taken once, line by line in order.
     QHash<QString, double> aplicadoRestante;
@@ -114,6 +117,9 @@ struct CargaComprobante {
     void CargaInsumos();
     // false: the line ended early (a refused duplicate, another business unit).
     bool CargaFilaInsumo();
+    // The line's pending and applied quantities (and the surplus its row
+    // carries), worked out before the line takes its place on the form.
+    void PendienteDeLinea();
     void PendientesEIdentidad(bool& sigue);  // first steps of the row
     void CantidadesYPrecios();
     void DatosArticulo();
@@ -128,6 +134,16 @@ struct CargaComprobante {
     bool PedidoEnKilos();
     // The line's quantity, negated in a negated load.
     legacy::Variant CantidadLinea();
+    // What the row takes of the line by the first case that holds, before
+    // the zero rule and any negation; `texto` is the field's text when the
+    // row takes a field whole, `linea` the whole line in the same terms.
+    legacy::Variant Tomada(QString& texto, legacy::Variant& linea);
+    // The load may leave out the lines with nothing pending: a conversion
+    // into a form of a limited number of lines.
+    bool DejaSinPendientes();
+    // What was applied or moved of the line covers it and the row would take
+    // nothing of it.
+    bool SinPendiente();
     // The share of the article's applied quantity `total` (of the kind
     // `fuente`: moved or applied) that the line of `cantidad` units takes;
     // a line of no quantity or a negative one takes none.

@@ -48,13 +48,42 @@ void CargaComprobante::CargaInsumos()
         ultimasLineas = QSet<int>(ultima.cbegin(), ultima.cend());
         rsInsumos->MoveFirst();
     });
+    // When the voucher does not fit the form, its lines with nothing pending
+    // give their places to the others, as an order's received lines do, so
+    // that a voucher loaded sheet by sheet reaches its last lines: the lines
+    // that will take a place are counted first (with what each article has
+    // applied shared out afresh afterwards, for the load).
+    long colocables = 0;
+    paso([&] {
+        colocables = rsInsumos->RecordCount();
+        sinPendientesFuera = DejaSinPendientes() && contador + colocables > LineasLimite;
+    });
+    if (sinPendientesFuera) {
+        const QHash<QString, double> repartido = aplicadoRestante;
+        for (paso([&] { rsInsumos->MoveFirst(); }); !trap.left();) {
+            bool fin = true;
+            paso([&] { fin = rsInsumos->Eof(); });
+            if (fin)
+                break;
+            PendienteDeLinea();
+            paso([&] {
+                if (SinPendiente())
+                    --colocables;
+            });
+            if (!paso([&] { rsInsumos->MoveNext(); }))
+                break;
+        }
+        aplicadoRestante = repartido;
+        paso([&] { rsInsumos->MoveFirst(); });
+    }
     // The sheets the voucher needs are counted on the lines the grids hold
-    // and the voucher's lines. An order being invoiced is told so before
-    // its lines load, whenever they do not fit, and is recorded as the one
-    // to invoice over several sheets (its received lines are then left
-    // out). Any other load is told when the limit stops it, below, so that
-    // no line stays out without a word; its box names the voucher where an
-    // order's says "este pedido", since the window may hold another one.
+    // and the voucher's lines that take a place. An order being invoiced is
+    // told so before its lines load, whenever they do not fit, and is
+    // recorded as the one to invoice over several sheets (its received
+    // lines are then left out). Any other load is told when the limit stops
+    // it, below, so that no line stays out without a word; its box names the
+    // voucher where an order's says "este pedido", since the window may hold
+    // another one.
     int hojas = 0;
     auto avisaHojas = [&] {
         const QString que = PedidoAFactura ? QStringLiteral("facturar este pedido completo")
@@ -67,13 +96,13 @@ void CargaComprobante::CargaInsumos()
     };
     bool avisado = false;
     paso([&] {
-        const int lineas = contador + rsInsumos->RecordCount();
+        const long lineas = contador + colocables;
         if (LineasLimite > 0) {
-            hojas = lineas / LineasLimite;
+            hojas = int(lineas / LineasLimite);
             if (lineas % LineasLimite > 0)
                 ++hojas;
         }
-        if (lineas > LineasLimite && PedidoAFactura && LineasLimite != 9999 && LineasLimite != 0) {
+        if (colocables > 0 && lineas > LineasLimite && PedidoAFactura && LineasLimite != 9999 && LineasLimite != 0) {
             cls.NPP_Cliente = Crudo(rsCpte, "Cuenta").toString();
             cls.NPP_IDCpte = Crudo(rsCpte, "IdComprobante").toString();
             avisado = true;
@@ -101,19 +130,21 @@ void CargaComprobante::CargaInsumos()
                     primeraFila = true;
             });
             paso([&] {
-                if (primeraFila) {
-                    primeraFila = false;
-                    return;
-                }
-                if (Programa("Solvarineta") &&
-                    cls.ExisteEnGrid(grilla2, Funciones::ValorNoNulo(Crudo(rsInsumos, "IdArticulo")).toString())) {
-                    salta = true;
-                    return;
-                }
-                G2().setRows(G2().Rows() + 1);
+                salta = !primeraFila && Programa("Solvarineta") &&
+                        cls.ExisteEnGrid(grilla2, Funciones::ValorNoNulo(Crudo(rsInsumos, "IdArticulo")).toString());
             });
         }
         if (!salta) {
+            PendienteDeLinea();
+            paso([&] { salta = sinPendientesFuera && SinPendiente(); });
+        }
+        if (!salta) {
+            paso([&] {
+                if (primeraFila)
+                    primeraFila = false;
+                else
+                    G2().setRows(G2().Rows() + 1);
+            });
             paso([&] {
                 if (contador == 32767)
                     throw legacy::VbError(6);
@@ -133,16 +164,15 @@ void CargaComprobante::CargaInsumos()
         if (!paso([&] { rsInsumos->MoveNext(); }))
             return;
     }
-    if (!limite)
+    // An entry row after the lines loaded; the row still waiting for a line
+    // (none took a place) is that row already.
+    if (!limite && !primeraFila)
         paso([&] { G2().setRows(G2().Rows() + 1); });
 }
 
 bool CargaComprobante::CargaFilaInsumo()
 {
     filaFusion = -1;
-    pendiente = 0;
-    aplicado = 0;
-    sobrante = 0;
     parteTomada = Variant(1);
     parteLinea = Variant(1);
     articuloHallado = false;
@@ -162,12 +192,18 @@ bool CargaComprobante::CargaFilaInsumo()
 namespace {
 
 // The applications of the line's article made from this voucher; none is 0.
+// They are read for the voucher loaded, as its own statements read it: its
+// type and its complement. A delivery note and an order of the same number,
+// or two complements of one number, each answer for what was applied of it
+// alone; the applications view (VT_V_MV_INSUMOS_APLICACION) adds up both
+// types and every complement of a number, so the rows are read here.
 double AplicacionesDeLinea(CargaComprobante& c)
 {
     RecordsetPtr rs;
-    Abre(QStringLiteral("SELECT CantidadAplicada FROM VT_V_MV_INSUMOS_APLICACION WHERE (TCO_ORIGEN = 'RM' or "
-                        "TCO_ORIGEN = 'NP') AND IDCOMPROBANTEORIGEN = '") +
-             Q(Trim(c.SucNroLetra)) + QStringLiteral("' AND IDARTICULO = '") +
+    Abre(QStringLiteral("SELECT SUM(CANTIDAD) AS CantidadAplicada FROM MV_APLICACION WHERE TCO_ORIGEN = '") +
+             Q(Funciones::RellenaCodigo(Trim(c.TC), 4)) + QStringLiteral("' AND IDComprobante_Origen = '") +
+             Q(Trim(c.SucNroLetra)) + QStringLiteral("' AND IdComplemento_Origen = ") + c.Complemento +
+             QStringLiteral(" AND IDARTICULO = '") +
              Q(Funciones::RellenaCodigo(Texto(c.rsInsumos, "IdArticulo"), 25)) + QStringLiteral("'"),
          rs);
     double total = 0;
@@ -179,22 +215,11 @@ double AplicacionesDeLinea(CargaComprobante& c)
 
 }  // namespace
 
-void CargaComprobante::PendientesEIdentidad(bool& sigue)
+void CargaComprobante::PendienteDeLinea()
 {
-    const auto fin = [&] {
-        sigue = false;
-        if (contador != 0)
-            --contador;
-    };
-
-    // An article standing on several lines of a delivery order is loaded on
-    // each of them: the lines share what the article has pending (below),
-    // so nothing pending is lost and nothing is offered twice.
-    paso([&] {
-        if (!Trim(G2().TextMatrix(G2().Rows() - 1, 0)).isEmpty())
-            G2().setRows(G2().Rows() + 1);
-    });
-
+    pendiente = 0;
+    aplicado = 0;
+    sobrante = 0;
     // The article's applied (or moved) quantity is the article's, whichever
     // line reads it: its lines take it once, in order, each up to its own
     // quantity, and keep the rest pending.
@@ -216,7 +241,7 @@ void CargaComprobante::PendientesEIdentidad(bool& sigue)
         // article. A line of no or negative quantity keeps it whole pending.
         const auto delReparto = [&] {
             double movido = 0;
-            cls.CantRepartoPend(TC, SucNroLetra, codigo, &movido);
+            cls.CantRepartoPend(TC, SucNroLetra, codigo, &movido, Complemento);
             aplicado = AplicadoEnOrden(QStringLiteral("M"), movido, cantidad);
             pendiente = cantidad - aplicado;
         };
@@ -224,7 +249,7 @@ void CargaComprobante::PendientesEIdentidad(bool& sigue)
             !DescargaStockRemitos) {
             if (repartoMenosUno && Programa("Solvarineta")) {
                 double movido = 0;
-                pendiente = cls.CantRepartoPend(TC, SucNroLetra, codigo, &movido);
+                pendiente = cls.CantRepartoPend(TC, SucNroLetra, codigo, &movido, Complemento);
                 if (Iguales(TC, QStringLiteral("RM")) && cantidad < 0 && pendiente == 0) {
                     aplicado = 0;
                     pendiente = cantidad;
@@ -276,6 +301,24 @@ void CargaComprobante::PendientesEIdentidad(bool& sigue)
             Iguales(CpteDestino, QStringLiteral("FC")) && !porAplicaciones)
             aplicado = AplicadoEnOrden(QStringLiteral("A"), AplicacionesDeLinea(*this),
                                        Leido(rsInsumos, "Cantidad").toDouble());
+    });
+}
+
+void CargaComprobante::PendientesEIdentidad(bool& sigue)
+{
+    const auto fin = [&] {
+        sigue = false;
+        if (contador != 0)
+            --contador;
+    };
+
+    // An article standing on several lines of a delivery order is loaded on
+    // each of them: the lines share what the article has pending
+    // (PendienteDeLinea), so nothing pending is lost and nothing is offered
+    // twice.
+    paso([&] {
+        if (!Trim(G2().TextMatrix(G2().Rows() - 1, 0)).isEmpty())
+            G2().setRows(G2().Rows() + 1);
     });
 
     // Another business unit's article is left out: its row takes the next line.
@@ -350,6 +393,66 @@ double CargaComprobante::AplicadoEnOrden(const QString& fuente, double total, do
     return tomado;
 }
 
+Variant CargaComprobante::Tomada(QString& texto, Variant& linea)
+{
+    Variant tomada;
+    texto.clear();
+    linea = Leido(rsInsumos, "Cantidad");
+    const auto entera = [&](const char* campo) {
+        tomada = Leido(rsInsumos, campo);
+        texto = Texto(rsInsumos, campo);
+    };
+    if (Programa("Solvarineta")) {
+        tomada = Variant(pendiente);
+    } else if (PedidoEnKilos()) {
+        // The kilograms of the part of the line the row takes in its own
+        // unit: what is prepared to invoice, or the quantity less what was
+        // applied. A line without a quantity takes them whole.
+        const Variant cantidad = Leido(rsInsumos, "Cantidad");
+        const Variant propia =
+            FacturaNPPreparadas ? Leido(rsInsumos, "CANTIDADAFACTURAR") : cantidad - Variant(aplicado);
+        entera("CANT_KG");
+        linea = tomada;
+        if (!cantidad.IsEmpty() && cantidad.toDouble() != 0 && propia.toDouble() != cantidad.toDouble()) {
+            tomada = tomada * propia / cantidad;
+            texto.clear();
+        }
+    } else if (Funciones::EstaEnLista(Variant(TC), QStringList{QStringLiteral("FC"), QStringLiteral("FP"),
+                                                                 QStringLiteral("TK"), QStringLiteral("TKFC")})) {
+        entera("Cantidad");
+    } else if (Iguales(Texto(rsInsumos, "TC"), QStringLiteral("NP")) && FacturaNPPreparadas && !esModificacion) {
+        entera("CANTIDADAFACTURAR");
+    } else {
+        tomada = Leido(rsInsumos, "Cantidad") - Variant(aplicado);
+    }
+    return tomada;
+}
+
+// Only a conversion into a form of a limited number of lines may leave out
+// the lines with nothing pending: there each line takes one of the form's
+// places, and a sheet taken by lines at 0 would never reach the rest. A form
+// without a limit, or one the whole voucher fits, still shows them at 0, as
+// it always did; a load to change a voucher, or of a voucher as itself (no
+// destination or its own type), keeps every line.
+bool CargaComprobante::DejaSinPendientes()
+{
+    return LineasLimite > 0 && LineasLimite != 9999 && !esModificacion && !Trim(CpteDestino).isEmpty() &&
+           !Iguales(Trim(CpteDestino), Trim(TC));
+}
+
+// A line returned (negative), of no quantity, or with nothing applied keeps
+// its place; so does one the row takes whole (an invoice's, an order's
+// quantity to invoice), whatever was applied of it.
+bool CargaComprobante::SinPendiente()
+{
+    const double cantidad = Leido(rsInsumos, "Cantidad").toDouble();
+    if (cantidad <= 0 || aplicado < cantidad)
+        return false;
+    QString texto;
+    Variant linea;
+    return N(T(Tomada(texto, linea))) <= legacy::Currency(0);
+}
+
 QString CargaComprobante::Parte(const Variant& valor)
 {
     // (an amount that is no number, as a Null one read as a blank, stays as it is)
@@ -367,41 +470,13 @@ void CargaComprobante::CantidadesYPrecios()
     // not negated takes: whichever rule gave the quantity, and with no zero
     // rule.
     paso([&] {
-        Variant tomada;
         QString texto;  // the quantity as stored, when the row takes it whole
-        parteLinea = Leido(rsInsumos, "Cantidad");
+        Variant tomada = Tomada(texto, parteLinea);
         if (Negativos) {
             aplicado = -aplicado;
             sobrante = -sobrante;
         }
         const Variant signo(Negativos ? -1 : 1);
-        const Variant yaAplicado(Negativos ? -aplicado : aplicado);
-        const auto entera = [&](const char* campo) {
-            tomada = Leido(rsInsumos, campo);
-            texto = Texto(rsInsumos, campo);
-        };
-        if (Programa("Solvarineta")) {
-            tomada = Variant(pendiente);
-        } else if (PedidoEnKilos()) {
-            // The kilograms of the part of the line the row takes in its own
-            // unit: what is prepared to invoice, or the quantity less what
-            // was applied. A line without a quantity takes them whole.
-            const Variant cantidad = Leido(rsInsumos, "Cantidad");
-            const Variant propia = FacturaNPPreparadas ? Leido(rsInsumos, "CANTIDADAFACTURAR") : cantidad - yaAplicado;
-            entera("CANT_KG");
-            parteLinea = tomada;
-            if (!cantidad.IsEmpty() && cantidad.toDouble() != 0 && propia.toDouble() != cantidad.toDouble()) {
-                tomada = tomada * propia / cantidad;
-                texto.clear();
-            }
-        } else if (Funciones::EstaEnLista(Variant(TC), QStringList{QStringLiteral("FC"), QStringLiteral("FP"),
-                                                                     QStringLiteral("TK"), QStringLiteral("TKFC")})) {
-            entera("Cantidad");
-        } else if (Iguales(Texto(rsInsumos, "TC"), QStringLiteral("NP")) && FacturaNPPreparadas && !esModificacion) {
-            entera("CANTIDADAFACTURAR");
-        } else {
-            tomada = Leido(rsInsumos, "Cantidad") - yaAplicado;
-        }
         // A negative quantity left after taking off the applied one is 0,
         // but a returned quantity of a delivery note with nothing applied
         // keeps its sign.

@@ -100,11 +100,14 @@ void ClsCmnCptes::ControlDeCargosReales(QWidget* FrmCtrlCargosReales, const QStr
 }
 
 double ClsCmnCptes::CantRepartoPend(const QString& TC, const QString& SucNroLetra, const QString& IdArticulo,
-                                    double* Aplicado)
+                                    double* Aplicado, const QString& IdComplemento)
 {
-    const QString clave = QStringLiteral("(TC = '") + Q(TC) + QStringLiteral("') AND IDCOMPROBANTE = '") +
-                          Q(Trim(SucNroLetra)) + QStringLiteral("' AND IDARTICULO = '") +
-                          Q(Funciones::RellenaCodigo(Trim(IdArticulo), 25)) + QStringLiteral("'");
+    QString clave = QStringLiteral("(TC = '") + Q(TC) + QStringLiteral("') AND IDCOMPROBANTE = '") +
+                    Q(Trim(SucNroLetra)) + QStringLiteral("' AND IDARTICULO = '") +
+                    Q(Funciones::RellenaCodigo(Trim(IdArticulo), 25)) + QStringLiteral("'");
+    // A complement goes in as a number, as the load's statements take it.
+    if (!IdComplemento.isEmpty())
+        clave += QStringLiteral(" AND IDCOMPLEMENTO = ") + legacy::Variant(legacy::Val(IdComplemento)).toString();
     double linea = Cantidad(QStringLiteral("SELECT * FROM VT_V_MV_CPTEINSUMOS_CONS2  with(nolock)  WHERE ") + clave);
     const double movido =
         Cantidad(QStringLiteral("SELECT SUM(CANTIDAD) AS CANTIDAD FROM VT_V_MV_Stock_Cons WHERE ") + clave);

@@ -81,10 +81,11 @@ protected:
         Agrega(pre + QStringLiteral("MV_CPTE_OBSERV"), tc, id, campos);
         Ejecuta(QStringLiteral("UPDATE %1MV_CPTE_OBSERV SET TIPO_OBS = 'OC' WHERE TIPO_OBS IS NULL").arg(pre));
     }
-    void Movimiento(const QString& tc, const QString& id, const QString& art, double cantidad)
+    void Movimiento(const QString& tc, const QString& id, const QString& art, double cantidad, int complemento = 0)
     {
         static int secuencia = 0;
-        Inserta(QStringLiteral("V_MV_STOCK"), {{"TC", tc}, {"IdComprobante", id}, {"IdComplemento", "=0"},
+        Inserta(QStringLiteral("V_MV_STOCK"), {{"TC", tc}, {"IdComprobante", id},
+                                               {"IdComplemento", "=" + QString::number(complemento)},
                                                {"IdArticulo", Art(art)}, {"IdDeposito", "   1"},
                                                {"Cantidad", "=" + QString::number(cantidad)},
                                                {"Secuencia", "=" + QString::number(++secuencia)}});
