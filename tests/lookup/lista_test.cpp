@@ -73,30 +73,31 @@ protected:
         return caja.isVisible() && std::abs(caja.x() - left) <= 2 &&
                (ancho <= f.picFields->width() ? std::abs(caja.width() - ancho) <= 2 : std::abs(left) <= 2);
     }
-    // Steps from box `en` (-1 the list): T Tab, S Shift+Tab, B the bar to its end (B<n> to n), >text typed and F5.
+    // Steps from box `en` (-1 the list): T Tab, S Shift+Tab, B the bar to its end (B<n> to n), >text typed and F5,
+    // F that with the start of the first row's cell; skipped: Tab from the list, Shift+Tab from box 0, F5 in it.
     // Tab and Shift+Tab go box to box (the list after the last), the box reached in view, the bar left alone if it
     // was; the bar stays where put (a box it hides gives the focus to the list); F5 keeps the focus, in view.
-    static QString Recorre(Lib_FrmCons3& f, int en, int pasos, const std::function<QString(int, int)>& siguiente,
-                           const QString& tabla)
+    static QString Recorre(Lib_FrmCons3& f, int en, const QStringList& pasos, const QString& tabla)
     {
         QApplication::setActiveWindow(&f);
         if (en < 0) Vista(f.ListView1)->setFocus();
         else (*f.CmbSearch)(en).SetFocus();
         const int n = f.ListView1->ColumnHeaders().Count();
         QStringList hecho, focos;
-        for (int k = 0; k < pasos; ++k) {
-            const QString paso = siguiente(en, k);
-            if (paso.isEmpty()) continue;
+        for (QString paso : pasos) {
+            if (paso == u"F" && en >= 0) paso = ">" + Columna(f, en + 1).value(0).trimmed().left(2);
+            const bool ninguno = paso == u"F" || paso == u">" || (paso == u"T" && en < 0) || (paso == u"S" && en == 0);
+            if (ninguno || paso.contains(QRegularExpression("[%_*\\[',]"))) continue;
             const std::string donde = tabla.toStdString() + ": " + (hecho << paso).join(", ").toStdString();
             const int antes = f.HScroll1->Value(), barra = paso == u"B" ? f.HScroll1->Max() : paso.mid(1).toInt();
             const bool tab = paso == u"T", atras = paso == u"S", bar = paso[0] == u'B';
             int destino = tab ? (en + 1 < n ? en + 1 : -1) : atras ? (en < 0 ? n - 1 : en - 1) : en;
             const bool visto = destino < 0 || EnVista(f, destino);
-            QWidget* foco = QApplication::focusWidget();
             if (tab || atras)
-                Tecla(foco, atras ? Qt::Key_Backtab : Qt::Key_Tab, {}, atras ? Qt::ShiftModifier : Qt::NoModifier);
+                Tecla(QApplication::focusWidget(), atras ? Qt::Key_Backtab : Qt::Key_Tab, {},
+                      atras ? Qt::ShiftModifier : Qt::NoModifier);
             else if (bar) f.HScroll1->setValue(barra);
-            else Escribe(foco, paso.mid(1));
+            else Escribe(QApplication::focusWidget(), paso.mid(1));
             if (paso[0] == u'>') Tecla(QApplication::focusWidget(), Qt::Key_F5);
             if (bar) EXPECT_EQ(f.HScroll1->Value(), barra) << donde;
             if (bar && en >= 0 && !(*f.CmbSearch)(en).isVisible()) destino = -1;
@@ -274,7 +275,6 @@ TEST_F(Lista, GeneratedSearchesFindTheRowsOfADirectQuery)
     const QStringList fechas = {"20/11/2026",          "05/11/2026 14:30", "03/02/2025 09:05", "01/01/2026", "31/12/2025 23:59:59",
                                 "15/06/2026 08:00:30", "20/01/2026",       "05/11/2025",       "10/10/2026 12:00"};
     const QStringList importes = {"12.55", "12.05", "120.15", "0.75", "-3.25", "1234.57", "10.99", "7.01", "120.45"};
-    // money of none to four decimals
     const QStringList saldos = {"12.3456", "12.345", "12.5", "12", "-0.0045", "1234.5678", "12.34", "0", "120.405"};
     Ejecuta(QStringLiteral("CREATE TABLE GEN (CODIGO VARCHAR(5) COLLATE SRVTEXT, NOMBRE VARCHAR(30) COLLATE SRVTEXT, "
                            "FECHA DATETIME, ACTIVO INT, IMPORTE MONEY, SALDO MONEY, VIGENTE BIT)"));
@@ -379,15 +379,13 @@ TEST_F(Lista, GeneratedSearchesFindTheRowsOfADirectQuery)
         int vistas = 0;
         dlg.onModal(QStringLiteral("Lib_FrmCons3"), [&](QWidget* w) {
             auto& f = static_cast<Lib_FrmCons3&>(*w);
-            // Seeded steps: the bar to its end or anywhere, Tab, Shift+Tab, F5 with the start of the first row's cell.
-            Recorre(f, 0, 14, [&](int en, int) -> QString {
+            QStringList pasos;  // seeded: the bar to its end or anywhere, Tab, Shift+Tab, F5
+            for (int k = 0; k < 14; ++k) {
                 const int accion = uno(4);
-                if (accion == 0) return uno(3) == 0 ? "B" : "B" + QString::number(uno(f.HScroll1->Max() + 1));
-                if ((accion == 1 && en >= 0) || (accion == 2 && en != 0)) return accion == 1 ? "T" : "S";
-                if (accion != 3 || en < 0) return {};
-                const QString celda = Columna(f, en + 1).value(0).trimmed().left(2);
-                return celda.isEmpty() || celda.contains(QRegularExpression("[%_*\\[',]")) ? QString() : ">" + celda;
-            }, tabla);
+                pasos << (accion > 0 ? QStringList{"", "T", "S", "F"}[accion]
+                                     : uno(3) == 0 ? QStringLiteral("B") : "B" + QString::number(uno(f.HScroll1->Max() + 1)));
+            }
+            Recorre(f, 0, pasos, tabla);
             f.CmdNueva->click();
             const QStringList todas = filas(f);
             QStringList listadas = todas;
@@ -941,8 +939,7 @@ TEST_F(Lista, TabGoesFromEachSearchBoxToTheNext)
             auto& v = static_cast<Lib_FrmCons3&>(*w);
             if (c.angosta) v.resize(v.minimumWidth(), v.height());
             QCoreApplication::processEvents();
-            const QStringList pasos = QString::fromLatin1(c.pasos).split(u' ');
-            const QString focos = Recorre(v, c.desde, pasos.size(), [&](int, int k) { return pasos[k]; }, c.tabla);
+            const QString focos = Recorre(v, c.desde, QString::fromLatin1(c.pasos).split(u' '), c.tabla);
             EXPECT_EQ(focos, QString::fromLatin1(c.focos)) << c.tabla << ": " << c.pasos;
             if (*c.filas) EXPECT_EQ(Columna(v, 1).join(u' '), QString::fromLatin1(c.filas));
             v.CmdCancelar->click();
