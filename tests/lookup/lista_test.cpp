@@ -99,9 +99,8 @@ protected:
             else if (bar) f.HScroll1->setValue(barra);
             else Escribe(QApplication::focusWidget(), paso.mid(1));
             if (paso[0] == u'>') Tecla(QApplication::focusWidget(), Qt::Key_F5);
-            if (bar) EXPECT_EQ(f.HScroll1->Value(), barra) << donde;
+            if (bar || ((tab || atras) && visto)) EXPECT_EQ(f.HScroll1->Value(), bar ? barra : antes) << donde;
             if (bar && en >= 0 && !(*f.CmbSearch)(en).isVisible()) destino = -1;
-            if ((tab || atras) && visto) EXPECT_EQ(f.HScroll1->Value(), antes) << donde;
             EXPECT_EQ(Foco(f), en = destino) << donde;
             if (en >= 0) EXPECT_TRUE(bar ? (*f.CmbSearch)(en).isVisible() : EnVista(f, en)) << donde << ": box " << en;
             focos << (Foco(f) == -1 ? QStringLiteral("L") : QString::number(Foco(f)));
