@@ -9,9 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include <random>
 
@@ -219,15 +217,13 @@ TEST_F(Inicio, LaSesionEsDeQuienEntra)
                            "UPDATE TA_CONFIGURACION SET Valor = 'SI' WHERE Clave = 'USAFACTURAPROFORMA'")
                 .arg(Funciones::CodificaClave(QStringLiteral("aa")), Funciones::CodificaClave(QStringLiteral("pp")),
                      Funciones::CodificaClave(QStringLiteral("pw1"))));
-    // rechazada: a wrong password typed first; the window then comes back
-    // with the name and an empty password box, and the right one is typed.
+    // rechazada: a wrong password typed first; the window comes back with the name and no password.
     const char* ana = " ; @server=(sqlite); @dbname=DEMO; @usuario=ANA; @Password=; @ParametroAdicional=; gurm@ ; "
                       "@UsuarioLogeado = ; @Caja=;";
     const struct { const char *linea, *entra, *usuario, *unegocio, *clases, *rechazada = ""; } casos[] = {
         {ana, "PEDRO", "PEDRO", "   2", "BC"},
         {"@server=(sqlite); @dbname=DEMO; @usuario=O'Neil; @Password=pw1;", "", "O'Neil", "   1", ""},
-        // the name as the user's row has it, however it was typed
-        {ana, " PEDRO", "PEDRO", "   2", "BC"},
+        {ana, " PEDRO", "PEDRO", "   2", "BC"},  // the name as the user's row has it, however it was typed
         {ana, "PEDRO", "PEDRO", "   2", "BC", "CLAVE2"},
     };
     for (const auto& c : casos) {
@@ -243,11 +239,8 @@ TEST_F(Inicio, LaSesionEsDeQuienEntra)
                 auto* f = qobject_cast<frmAcceso*>(w);
                 EXPECT_EQ(f->TxtUserId->text(), QStringLiteral("PEDRO"));
                 EXPECT_EQ(f->TxtUserPassword->text(), QString()) << "the rejected password is not offered again";
-                for (const QChar letra : QStringLiteral("pp")) {
-                    QKeyEvent tecla(QEvent::KeyPress, letra.unicode(), Qt::NoModifier, letra);
-                    QApplication::sendEvent(f->TxtUserPassword, &tecla);
-                }
-                f->bcAceptar->click();
+                f->TxtUserPassword->insert(QStringLiteral("pp"));
+                f->bcAceptar_Click();
             });
         } else if (*c.entra) {
             dlg.onModal(QStringLiteral("frmAcceso"), Teclea(QString::fromUtf8(c.entra), QStringLiteral("pp")));

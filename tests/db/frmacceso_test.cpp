@@ -24,7 +24,6 @@
 #include <gtest/gtest.h>
 
 #include <random>
-
 #include <string>
 
 namespace {
@@ -254,60 +253,38 @@ TEST_F(AccesoTest, TheFirstKeyReplacesTheHintHoweverTheBoxGotTheFocus)
     }
     EXPECT_TRUE(w.grab().save(QDir(QStringLiteral(VORDANE_BINARY_DIR)).filePath("frmacceso_tecleado.png")));
 
-    // Seeded typing: a box showing its hint, focused by a click anywhere in
-    // it, then letters, pastes (Ctrl+V, the middle button's paste: an insert
-    // at the caret with nothing selected), Backspace and Delete. What is
-    // typed or pasted is exactly what the box holds: any insertion replaces
-    // the whole hint, Backspace or Delete on it clears it (the boxes of the
-    // database and the server then show it again).
+    // Seeded typing into a box showing its hint, clicked anywhere: the box holds exactly what was typed or pasted,
+    // the hint back when the box of the database or the server is emptied.
     std::mt19937 azar(74);
     auto uno = [&](int n) { return int(azar() % unsigned(n)); };
     QLineEdit* const cajas[] = {w.TxtUserId, w.TxtDbName, w.TxtServidor};
     for (int vuelta = 0; vuelta < 150; ++vuelta) {
         QLineEdit* caja = cajas[uno(3)];
         const QString sugerencia = frmAcceso::Sugerencia(caja->objectName());
-        const bool vuelve = caja != w.TxtUserId;  // the hint comes back in an emptied box
         caja->clear();
         w.TxtPuerto->setFocus();
         if (caja == w.TxtUserId) w.MensajeInicial(caja);
         Clic(caja, QPoint(1 + uno(caja->width() - 2), caja->height() / 2));
         ASSERT_EQ(caja->text(), sugerencia);
         QString tiene;  // what the box holds: its hint stands for nothing
-        bool conSugerencia = true;
-        QStringList hecho;
         for (int k = 1 + uno(5); k > 0; --k) {
             const QString palabra = QStringLiteral("PEDRO").left(1 + uno(5));
-            switch (uno(5)) {
-            case 0:
-                hecho << "type " + palabra.left(1);
-                Entrega(caja, QKeyEvent(QEvent::KeyPress, palabra[0].unicode(), Qt::NoModifier, palabra.left(1)));
-                tiene = (conSugerencia ? QString() : tiene) + palabra.left(1);
-                break;
-            case 1:
-                hecho << "Ctrl+V " + palabra;
-                QGuiApplication::clipboard()->setText(palabra);
-                Entrega(caja, QKeyEvent(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16")));
-                tiene = (conSugerencia ? QString() : tiene) + palabra;
-                break;
-            case 2:
-                hecho << "middle " + palabra;
+            // a letter, Ctrl+V, the middle button's paste (an insert, nothing selected), Backspace or Delete
+            const int accion = uno(5), tecla = accion == 0 ? int(palabra[0].unicode()) : accion == 1 ? int(Qt::Key_V)
+                                                   : accion == 2 ? 0 : uno(2) ? Qt::Key_Backspace : Qt::Key_Delete;
+            const QString puesto = accion == 0 ? palabra.left(1) : accion < 3 ? palabra : QString();
+            QGuiApplication::clipboard()->setText(palabra);
+            if (accion == 2) {
                 caja->deselect();
                 caja->insert(palabra);
-                tiene = (conSugerencia ? QString() : tiene) + palabra;
-                break;
-            default: {
-                const bool atras = uno(2);
-                hecho << (atras ? "Backspace" : "Delete");
-                Entrega(caja, QKeyEvent(QEvent::KeyPress, atras ? Qt::Key_Backspace : Qt::Key_Delete, Qt::NoModifier));
-                // the caret stands after the last letter typed
-                if (conSugerencia) tiene.clear();
-                else if (atras) tiene.chop(1);
+            } else {
+                Entrega(caja, QKeyEvent(QEvent::KeyPress, tecla, accion == 1 ? Qt::ControlModifier : Qt::NoModifier,
+                                        accion == 1 ? QStringLiteral("\x16") : puesto));
             }
-            }
-            conSugerencia = vuelve && tiene.isEmpty();
-            ASSERT_EQ(caja->text(), conSugerencia ? sugerencia : tiene)
-                << "seed 74, draw " << vuelta << ", " << caja->objectName().toStdString() << ": "
-                << hecho.join(QStringLiteral(", ")).toStdString();
+            tiene += puesto;  // the caret stands after the last letter typed
+            if (tecla == Qt::Key_Backspace) tiene.chop(1);
+            ASSERT_EQ(caja->text(), caja != w.TxtUserId && tiene.isEmpty() ? sugerencia : tiene)
+                << "seed 74, draw " << vuelta << ", " << caja->objectName().toStdString() << ", step " << k;
         }
     }
     testutil::ExpectWholeLabels(w);

@@ -13,7 +13,6 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -56,76 +55,58 @@ protected:
             if (b->orientation() == Qt::Horizontal && b->isVisibleTo(&f)) ++barras;
         EXPECT_EQ(barras, 1) << cuando << ": horizontal scroll bars";
     }
-    // Where the focus is: box i, or -1 in the list (-2 elsewhere).
+    // Where the focus is: box i, -1 the list, -2 elsewhere.
     static int Foco(Lib_FrmCons3& f)
     {
         QWidget* foco = QApplication::focusWidget();
-        if (foco && f.ListView1->isAncestorOf(foco)) return -1;
         for (int i = 0; foco && i < f.ListView1->ColumnHeaders().Count(); ++i)
             if (foco == &(*f.CmbSearch)(i) || (*f.CmbSearch)(i).isAncestorOf(foco)) return i;
-        return -2;
+        return foco && f.ListView1->isAncestorOf(foco) ? -1 : -2;
     }
-    // Box i shows whole over its column; one wider than the panel, from its
-    // column's left edge at the panel's.
+    // Box i shows whole over its column; one wider than the panel, from its column's left edge at the panel's.
     static bool EnVista(Lib_FrmCons3& f, int i)
     {
         const ui::ComboBox& caja = (*f.CmbSearch)(i);
         QTreeView* v = Vista(f.ListView1);
         const int left = v->viewport()->mapTo(f.picFields, QPoint(v->header()->sectionViewportPosition(i), 0)).x();
         const int ancho = v->header()->sectionSize(i) - ui::twipsToPixels(50);
-        const bool cabe = ancho <= f.picFields->width();
         return caja.isVisible() && std::abs(caja.x() - left) <= 2 &&
-               (cabe ? std::abs(caja.width() - ancho) <= 2 : std::abs(left) <= 2);
+               (ancho <= f.picFields->width() ? std::abs(caja.width() - ancho) <= 2 : std::abs(left) <= 2);
     }
-    // Seeded keys and moves of the bar on an open lookup (rules): Tab and
-    // Shift+Tab visit every box in order, each brought into view; the bar
-    // stays where it was put unless the focused box must come into view (a
-    // box moved out of view gives the focus to the list); F5 in a box keeps
-    // the focus there, in view. "Nueva Busqueda" then lists every row again.
-    template <class Azar>
-    static void Teclado(Lib_FrmCons3& f, Azar& uno, const QString& tabla)
+    // Steps from box `en` (-1 the list): T Tab, S Shift+Tab, B the bar to its end (B<n> to n), >text typed and F5,
+    // F that with the start of the first row's cell; skipped: Tab from the list, Shift+Tab from box 0, F5 in it.
+    // Tab and Shift+Tab go box to box (the list after the last), the box reached in view, the bar left alone if it
+    // was; the bar stays where put (a box it hides gives the focus to the list); F5 keeps the focus, in view.
+    static QString Recorre(Lib_FrmCons3& f, int en, const QStringList& pasos, const QString& tabla)
     {
         QApplication::setActiveWindow(&f);
+        if (en < 0) Vista(f.ListView1)->setFocus();
+        else (*f.CmbSearch)(en).SetFocus();
         const int n = f.ListView1->ColumnHeaders().Count();
-        (*f.CmbSearch)(0).SetFocus();
-        int en = 0;
-        QStringList hecho;
-        for (int paso = 0; paso < 14; ++paso) {
-            const int antes = f.HScroll1->Value();
-            const int accion = uno(4);
-            int destino = en;
-            if (accion == 0) {
-                const int v = uno(3) == 0 ? f.HScroll1->Max() : uno(f.HScroll1->Max() + 1);  // to its end, or anywhere
-                hecho << QStringLiteral("bar %1").arg(v);
-                f.HScroll1->setValue(v);
-                EXPECT_EQ(f.HScroll1->Value(), v) << tabla.toStdString() << ": " << hecho.join(", ").toStdString();
-                if (en >= 0 && !(*f.CmbSearch)(en).isVisible()) destino = -1;
-            } else if ((accion == 1 && en >= 0) || (accion == 2 && en != 0)) {
-                const bool tab = accion == 1;  // from the last box to the list; back from the list to the last box
-                hecho << (tab ? QStringLiteral("Tab") : QStringLiteral("Shift+Tab"));
-                destino = tab ? (en + 1 < n ? en + 1 : -1) : (en < 0 ? n - 1 : en - 1);
-                const bool visto = destino < 0 || EnVista(f, destino);
-                Tecla(QApplication::focusWidget(), tab ? Qt::Key_Tab : Qt::Key_Backtab, QString(),
-                      tab ? Qt::NoModifier : Qt::ShiftModifier);
-                if (visto) EXPECT_EQ(f.HScroll1->Value(), antes) << tabla.toStdString() << ": " << hecho.join(", ").toStdString();
-            } else if (accion == 3 && en >= 0 && f.ListView1->ListItems().Count() > 0) {
-                ui::ListItem& primera = f.ListView1->ListItems().Item(1);
-                const QString celda = (en == 0 ? primera.Text() : primera.SubItems(en)).trimmed().left(2);
-                if (celda.isEmpty() || celda.contains(QRegularExpression(QStringLiteral("[%_*\\[',]")))) continue;
-                hecho << "F5 " + celda;
-                Escribe(QApplication::focusWidget(), celda);
-                Tecla(QApplication::focusWidget(), Qt::Key_F5);
-            } else {
-                continue;
-            }
-            en = destino;
-            const std::string donde = tabla.toStdString() + ": " + hecho.join(", ").toStdString();
-            EXPECT_EQ(Foco(f), en) << donde;
-            // (the bar may leave the focused box cut at the edge)
-            if (en >= 0) EXPECT_TRUE(accion == 0 ? (*f.CmbSearch)(en).isVisible() : EnVista(f, en)) << donde << ": box " << en << " in view";
+        QStringList hecho, focos;
+        for (QString paso : pasos) {
+            if (paso == u"F" && en >= 0) paso = ">" + Columna(f, en + 1).value(0).trimmed().left(2);
+            const bool ninguno = paso == u"F" || paso == u">" || (paso == u"T" && en < 0) || (paso == u"S" && en == 0);
+            if (ninguno || paso.contains(QRegularExpression("[%_*\\[',]"))) continue;
+            const std::string donde = tabla.toStdString() + ": " + (hecho << paso).join(", ").toStdString();
+            const int antes = f.HScroll1->Value(), barra = paso == u"B" ? f.HScroll1->Max() : paso.mid(1).toInt();
+            const bool tab = paso == u"T", atras = paso == u"S", bar = paso[0] == u'B';
+            int destino = tab ? (en + 1 < n ? en + 1 : -1) : atras ? (en < 0 ? n - 1 : en - 1) : en;
+            const bool visto = destino < 0 || EnVista(f, destino);
+            if (tab || atras)
+                Tecla(QApplication::focusWidget(), atras ? Qt::Key_Backtab : Qt::Key_Tab, {},
+                      atras ? Qt::ShiftModifier : Qt::NoModifier);
+            else if (bar) f.HScroll1->setValue(barra);
+            else Escribe(QApplication::focusWidget(), paso.mid(1));
+            if (paso[0] == u'>') Tecla(QApplication::focusWidget(), Qt::Key_F5);
+            if (bar || ((tab || atras) && visto)) EXPECT_EQ(f.HScroll1->Value(), bar ? barra : antes) << donde;
+            if (bar && en >= 0 && !(*f.CmbSearch)(en).isVisible()) destino = -1;
+            EXPECT_EQ(Foco(f), en = destino) << donde;
+            if (en >= 0) EXPECT_TRUE(bar ? (*f.CmbSearch)(en).isVisible() : EnVista(f, en)) << donde << ": box " << en;
+            focos << (Foco(f) == -1 ? QStringLiteral("L") : QString::number(Foco(f)));
             if (Foco(f) != en) break;
         }
-        f.CmdNueva->click();
+        return focos.join(u' ');
     }
 
     void AgregaCliente(const char* codigo, const char* razon, const char* contacto, int baja = 0)
@@ -293,7 +274,6 @@ TEST_F(Lista, GeneratedSearchesFindTheRowsOfADirectQuery)
     const QStringList fechas = {"20/11/2026",          "05/11/2026 14:30", "03/02/2025 09:05", "01/01/2026", "31/12/2025 23:59:59",
                                 "15/06/2026 08:00:30", "20/01/2026",       "05/11/2025",       "10/10/2026 12:00"};
     const QStringList importes = {"12.55", "12.05", "120.15", "0.75", "-3.25", "1234.57", "10.99", "7.01", "120.45"};
-    // money of none to four decimals
     const QStringList saldos = {"12.3456", "12.345", "12.5", "12", "-0.0045", "1234.5678", "12.34", "0", "120.405"};
     Ejecuta(QStringLiteral("CREATE TABLE GEN (CODIGO VARCHAR(5) COLLATE SRVTEXT, NOMBRE VARCHAR(30) COLLATE SRVTEXT, "
                            "FECHA DATETIME, ACTIVO INT, IMPORTE MONEY, SALDO MONEY, VIGENTE BIT)"));
@@ -353,9 +333,7 @@ TEST_F(Lista, GeneratedSearchesFindTheRowsOfADirectQuery)
                              "MA_POSICIONES (IDDEPOSITO, IDPOSICION, DESCRIPCION, ORDENINGRESO) VALUES ('   2', 'C-1', "
                              "'Camara - frio', 5)"})
         Ejecuta(QStringLiteral("INSERT INTO ") + QString::fromUtf8(fila));
-    // An amount is read as money is (two decimals at least, "12,5" is 12,50),
-    // and what is typed with it: every row whose cell as shown starts with
-    // the text is found, and those whose amount read so does.
+    // An amount and the text typed for it are read as money: two decimals at least, "12,5" is 12,50.
     auto muestra = [](QString celda, QString texto, bool like, bool importe) {
         if (importe) {
             celda.replace(u',', u'.');
@@ -400,7 +378,14 @@ TEST_F(Lista, GeneratedSearchesFindTheRowsOfADirectQuery)
         int vistas = 0;
         dlg.onModal(QStringLiteral("Lib_FrmCons3"), [&](QWidget* w) {
             auto& f = static_cast<Lib_FrmCons3&>(*w);
-            Teclado(f, uno, tabla);
+            QStringList pasos;  // seeded: the bar to its end or anywhere, Tab, Shift+Tab, F5
+            for (int k = 0; k < 14; ++k) {
+                const int accion = uno(4);
+                pasos << (accion > 0 ? QStringList{"", "T", "S", "F"}[accion]
+                                     : uno(3) == 0 ? QStringLiteral("B") : "B" + QString::number(uno(f.HScroll1->Max() + 1)));
+            }
+            Recorre(f, 0, pasos, tabla);
+            f.CmdNueva->click();
             const QStringList todas = filas(f);
             QStringList listadas = todas;
             for (int c = 1; c <= f.ListView1->ColumnHeaders().Count(); ++c) {
@@ -417,7 +402,8 @@ TEST_F(Lista, GeneratedSearchesFindTheRowsOfADirectQuery)
                     const QString cabecera = f.ListView1->ColumnHeaders().Item(c).Text();
                     const bool importe = cabecera == u"IMPORTE" || cabecera == u"SALDO";
                     for (const QString& otra : listadas)
-                        if (muestra(otra.split(u'|')[c - 1], texto.trimmed(), f.CfgUsaConsultaLIKE, importe)) esperadas << otra;
+                        if (muestra(otra.split(u'|')[c - 1], texto.trimmed(), f.CfgUsaConsultaLIKE, importe))
+                            esperadas << otra;
                     listadas = filas(f);
                     EXPECT_EQ(listadas, esperadas) << tabla.toStdString() << " column " << c << " typed '"
                                                    << texto.toStdString() << "': " << f.sql.toStdString();
@@ -650,15 +636,12 @@ TEST_F(Lista, F5NarrowsNuevaBusquedaRestoresAndTheDateSortAsksTheServer)
     }
     EXPECT_TRUE(dlg.remaining().isEmpty());
 
-    // The caller's text selects its row after every reload: F5 in the code
-    // box, "Nueva Busqueda", or both; then Enter.
+    // The caller's text selects its row after every reload (F5 in the code box, "Nueva Busqueda", both); then Enter.
     for (int como = 1; como <= 3; ++como) {
         dlg.onModal(QStringLiteral("Lib_FrmCons3"), [&](QWidget* w) {
             auto& v = static_cast<Lib_FrmCons3&>(*w);
-            if (como & 1) {
-                (*v.CmbSearch)(1).setText(QStringLiteral("100"));
-                Tecla(&(*v.CmbSearch)(1), Qt::Key_F5);
-            }
+            if (como & 1) (*v.CmbSearch)(1).setText(QStringLiteral("100"));
+            if (como & 1) Tecla(&(*v.CmbSearch)(1), Qt::Key_F5);
             if (como & 2) v.CmdNueva->click();
             Tecla(Vista(v.ListView1), Qt::Key_Return, QStringLiteral("\r"));
         });
@@ -939,49 +922,24 @@ TEST_F(Lista, TabGoesFromEachSearchBoxToTheNext)
     EXPECT_TRUE(f.ListView1->isAncestorOf(QApplication::focusWidget())) << "after the last box, the list";
     lookup::frmCons3().release();
 
-    // Keys and the bar out of view, step by step: T Tab, S Shift+Tab, B the
-    // bar to its end, any other text typed and F5; where the focus is after
-    // each (a box, L the list), the box in view, and the bar where it was
-    // put; then the rows listed.
-    for (const auto& [id, telefono] : {std::pair{2, "341-1"}, {3, "341-2"}, {4, "343-7"}, {5, "342-3"}})
+    // Steps from box 0 or the list (-1) and the focus after each (see Recorre), then the rows listed.
+    for (const auto& [id, telefono] : {std::pair{"2", "341-1"}, {"3", "341-2"}, {"4", "343-7"}, {"5", "342-3"}})
         Ejecuta(QStringLiteral("INSERT INTO MA_CONTACTOS VALUES (%1, 'Contacto %1', 'Calle %1', 'Rosario', '%2')")
-                    .arg(id)
-                    .arg(QString::fromLatin1(telefono)));
-    const struct {
-        const char *tabla, *desde, *pasos, *focos, *filas;
-        bool angosta = false;
-    } casos[] = {
-        {"SELECT ID, Nombre_y_Apellido, Domicilio, Localidad, Telefono FROM MA_CONTACTOS ORDER BY ID", "0",
-         "T T T T 34 341", "1 2 3 4 4 4", "2 3"},
-        {"MA_CONTACTOS", "L", "S S S S", "3 2 1 0", ""},
-        {"VT_CLIENTES", "0", "T T T S S S", "1 2 L 2 1 0", "", true},
-        // the bar dragged to its end while box 0 has the focus stays there
-        {"MA_CONTACTOS", "0", "B", "L", ""},
+                    .arg(id, telefono));
+    const struct { const char* tabla; int desde; const char *pasos, *focos, *filas; bool angosta = false; } casos[] = {
+        {"SELECT ID, Nombre_y_Apellido, Domicilio, Localidad, Telefono FROM MA_CONTACTOS ORDER BY ID", 0,
+         "T T T T >34 >341", "1 2 3 4 4 4", "2 3"},
+        {"MA_CONTACTOS", -1, "S S S S", "3 2 1 0", ""},
+        {"VT_CLIENTES", 0, "T T T S S S", "1 2 L 2 1 0", "", true},
+        {"MA_CONTACTOS", 0, "B", "L", ""},  // the bar dragged to its end while box 0 has the focus stays there
     };
     for (const auto& c : casos) {
-        SCOPED_TRACE(std::string(c.tabla) + ": " + c.pasos);
         dlg.onModal(QStringLiteral("Lib_FrmCons3"), [&](QWidget* w) {
             auto& v = static_cast<Lib_FrmCons3&>(*w);
-            QApplication::setActiveWindow(&v);
             if (c.angosta) v.resize(v.minimumWidth(), v.height());
             QCoreApplication::processEvents();
-            if (*c.desde == 'L') Vista(v.ListView1)->setFocus();
-            else (*v.CmbSearch)(0).SetFocus();
-            const QStringList pasos = QString::fromLatin1(c.pasos).split(u' ');
-            const QStringList focos = QString::fromLatin1(c.focos).split(u' ');
-            for (int k = 0; k < pasos.size(); ++k) {
-                if (pasos[k] == u"T") Tecla(QApplication::focusWidget(), Qt::Key_Tab);
-                else if (pasos[k] == u"S") Tecla(QApplication::focusWidget(), Qt::Key_Backtab, QString(), Qt::ShiftModifier);
-                else if (pasos[k] == u"B") v.HScroll1->setValue(v.HScroll1->Max());
-                else {
-                    Escribe(QApplication::focusWidget(), pasos[k]);
-                    Tecla(QApplication::focusWidget(), Qt::Key_F5);
-                }
-                if (pasos[k] == u"B") EXPECT_EQ(v.HScroll1->Value(), v.HScroll1->Max()) << "the bar stays at its end";
-                const int foco = focos[k] == u"L" ? -1 : focos[k].toInt();
-                EXPECT_EQ(Foco(v), foco) << "after step " << k + 1;
-                if (foco >= 0) EXPECT_TRUE(EnVista(v, foco)) << "box " << foco << " in view after step " << k + 1;
-            }
+            const QString focos = Recorre(v, c.desde, QString::fromLatin1(c.pasos).split(u' '), c.tabla);
+            EXPECT_EQ(focos, QString::fromLatin1(c.focos)) << c.tabla << ": " << c.pasos;
             if (*c.filas) EXPECT_EQ(Columna(v, 1).join(u' '), QString::fromLatin1(c.filas));
             v.CmdCancelar->click();
         });

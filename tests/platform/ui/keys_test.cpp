@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QToolButton>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -44,38 +43,29 @@ TEST(Keys, TypedCharacters)
     EXPECT_EQ(ui::keyAscii(QKeyEvent(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, "\x03")), 0);
 }
 
-// Enter on a focused button presses it in a window of any kind, once;
-// Space already does. Keys with Ctrl or Alt, disabled buttons and check
-// boxes are left alone.
+// Enter on a focused button presses it once; not with Ctrl or Alt, when disabled, or on a check box.
 TEST(Keys, EnterOnAFocusedButtonPressesIt)
 {
     testApp();
     QWidget ventana;
-    auto* boton = new QPushButton(QStringLiteral("&Aceptar"), &ventana);
-    auto* herramienta = new QToolButton(&ventana);
-    auto* apagado = new QPushButton(QStringLiteral("&Cancelar"), &ventana);
-    apagado->setEnabled(false);
-    auto* marca = new QCheckBox(QStringLiteral("Marca"), &ventana);
-    const struct {
-        QAbstractButton* b;
-        int tecla;
-        Qt::KeyboardModifiers mods;
-        int pulsado;
-    } casos[] = {
-        {boton, Qt::Key_Return, Qt::NoModifier, 1},       {boton, Qt::Key_Enter, Qt::KeypadModifier, 1},
-        {herramienta, Qt::Key_Return, Qt::NoModifier, 1}, {boton, Qt::Key_Return, Qt::ControlModifier, 0},
-        {boton, Qt::Key_Return, Qt::AltModifier, 0},      {apagado, Qt::Key_Return, Qt::NoModifier, 0},
-        {marca, Qt::Key_Return, Qt::NoModifier, 0},
+    QPushButton boton(QStringLiteral("&Aceptar"), &ventana), apagado(QStringLiteral("&Cancelar"), &ventana);
+    QToolButton herramienta(&ventana);
+    QCheckBox marca(QStringLiteral("Marca"), &ventana);
+    apagado.setEnabled(false);
+    const struct { QAbstractButton* b; QKeyCombination tecla; int pulsado; } casos[] = {
+        {&boton, Qt::Key_Return, 1}, {&boton, Qt::KeypadModifier | Qt::Key_Enter, 1}, {&herramienta, Qt::Key_Return, 1},
+        {&boton, Qt::ControlModifier | Qt::Key_Return, 0}, {&boton, Qt::AltModifier | Qt::Key_Return, 0},
+        {&apagado, Qt::Key_Return, 0}, {&marca, Qt::Key_Return, 0},
     };
     for (const auto& c : casos) {
         int pulsado = 0;
         const auto conexion = QObject::connect(c.b, &QAbstractButton::clicked, [&] { ++pulsado; });
-        QKeyEvent tecla(QEvent::KeyPress, c.tecla, c.mods, QStringLiteral("\r"));
+        QKeyEvent tecla(QEvent::KeyPress, c.tecla.key(), c.tecla.keyboardModifiers(), QStringLiteral("\r"));
         QApplication::sendEvent(c.b, &tecla);
         QObject::disconnect(conexion);
-        EXPECT_EQ(pulsado, c.pulsado) << c.b->metaObject()->className() << " " << std::hex << c.tecla << " " << c.mods;
+        EXPECT_EQ(pulsado, c.pulsado) << c.b->metaObject()->className() << " " << std::hex << c.tecla.toCombined();
     }
-    EXPECT_FALSE(marca->isChecked());
+    EXPECT_FALSE(marca.isChecked());
 }
 
 }  // namespace

@@ -324,8 +324,7 @@ TEST_F(SeriesYLotes, APickTakesOnlyWhatItsDepositHasFree)
         std::function<void(FrmCargaLotesySeries&)> mano = {};
     };
     const QString sinLote = Y + "|";
-    // 0 typed on L1 with Enter, then 5 on L2 left in the box; F2, the button,
-    // Tab and the button, or Tab and Enter on the button it reaches.
+    // 0 typed on L1 with Enter, then 5 on L2 left in the box; F2, the button, or Tab and the button or Enter.
     const auto deja5 = [](int fin) {
         return [fin](FrmCargaLotesySeries& f) {
             f.show();
@@ -333,12 +332,10 @@ TEST_F(SeriesYLotes, APickTakesOnlyWhatItsDepositHasFree)
             Escribe(f, 1, 3, "0");
             Tecla(f.MSFlexGrid1, Qt::Key_5, "5");
             Tecla(f.TxtEdit, fin == 0 ? Qt::Key_F2 : fin >= 2 ? Qt::Key_Tab : Qt::Key_unknown);
-            if (fin == 3) {
-                EXPECT_EQ(QApplication::focusWidget(), f.CmdAceptar);
-                Tecla(QApplication::focusWidget(), Qt::Key_Return);
-            } else if (fin > 0) {
-                f.CmdAceptar->click();
-            }
+            if (fin == 1 || fin == 2) f.CmdAceptar->click();
+            if (fin < 3) return;
+            EXPECT_EQ(QApplication::focusWidget(), f.CmdAceptar);
+            Tecla(QApplication::focusWidget(), Qt::Key_Return);
         };
     };
     const QString pick = "|L1" + Y + "|L2" + Y + "|" + sinLote;
@@ -356,8 +353,7 @@ TEST_F(SeriesYLotes, APickTakesOnlyWhatItsDepositHasFree)
         {"A5E", true, false, "1", {}, 5, pick, "|0|5|0|", "", {}, deja5(1)},
         {"A5E", true, false, "1", {}, 5, pick, "|0|5|0|", "", {}, deja5(2)},
         {"A5E", true, false, "1", {}, 5, pick, "|0|5|0|", "", {}, deja5(3)},
-        // Enter on the focused "&Cancelar" cancels, as its click.
-        {"A5E", true, false, "1", {}, 5, "", "", "", {}, [](FrmCargaLotesySeries& f) {
+        {"A5E", true, false, "1", {}, 5, "", "", "", {}, [](FrmCargaLotesySeries& f) {  // Enter on Cancelar cancels
              Escribe(f, 1, 3, "1");
              f.CmdCancelar->setFocus();
              Tecla(f.CmdCancelar, Qt::Key_Enter);
@@ -471,8 +467,7 @@ TEST_F(SeriesYLotes, EntryModeFillsRowsTypedAndHandsBackOneList)
         {3, true, false, "", "", repetida({"S1", "s1", "S2"}, "s1"), "", "", false},
         {3, true, false, "", "", repetida({"S1", "S2", "S2 "}, "S2"), "", "", false},
         // A serial another line of the voucher names; the line's own earlier ones are its own.
-        {2, true, false, "", "", repetida({"SN-8", "SN-10"}, "SN-8"), "", "", false,
-         {{"ART-L", "", "|SN-7|SN-9|SN-8|"}}},
+        {2, true, false, "", "", repetida({"SN-8", "SN-10"}, "SN-8"), "", "", false, {{"ART-L", "", "|SN-7|SN-9|SN-8|"}}},
         {2, true, false, "|SN-8|SN-10|", "", [](FrmCargaLotesySeries& f) { f.CmdAceptar->click(); }, "|SN-8|SN-10|", "",
          true, {{"ART-L", "", "|SN-7|SN-9|"}, {"ART-L ", "", "|SN-8|SN-10|"}}},
         {1, true, false, "", "", repetida({"s1"}, "s1"), "", "", false, {{"ART-L", "|" + Y + "S1|" + Y + "|", "|1|0|"}}},

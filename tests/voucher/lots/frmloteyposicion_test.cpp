@@ -180,8 +180,8 @@ TEST_F(Posiciones, ARowIsProposedWhatItHoldsAndShownOnlyItsOwnItem)
         double cantidad;
         bool lote;
         QString anteriores, cuarta, posiciones;
-        QString ajuste = {};  // the notice of a sum above the line, which the request cannot adjust
-        bool enter = false;   // Enter on the focused "&Aceptar" instead of its click
+        QString ajuste = {};  // the notice of a sum above the line; enter: Enter on "&Aceptar", not its click
+        bool enter = false;
     };
     const Caso casos[] = {
         {"PX1", 5, true, "", "3", "x"},
@@ -200,10 +200,8 @@ TEST_F(Posiciones, ARowIsProposedWhatItHoldsAndShownOnlyItsOwnItem)
         const Resultado r = Pide(c.articulo, c.cantidad, c.lote, c.anteriores, "", [&](FrmLoteyPosicion& f) {
             EXPECT_EQ(Columna(f, 4).join(u'|'), c.cuarta);
             if (c.posiciones == "x") {
-                if (c.ajuste.isEmpty())
-                    Aviso(menor, ui::vbInformation, "Aviso al Operador!!!");
-                else
-                    Aviso(c.ajuste, ui::vbCritical, "Aviso al Operador");
+                if (c.ajuste.isEmpty()) Aviso(menor, ui::vbInformation, "Aviso al Operador!!!");
+                else Aviso(c.ajuste, ui::vbCritical, "Aviso al Operador");
                 f.CmdAceptar->click();
                 EXPECT_TRUE(f.isVisible());
                 f.CmdCancelar->click();
