@@ -102,8 +102,7 @@ public:
 };
 
 // The number books of the day of sales: type, letter, book, branch, range
-// and stored next number (-1: a letter added to the book, its counter empty);
-// the FC B book's A columns 0, the PR book open to any number.
+// and stored next number (-1: a letter added to the book, its counter empty).
 const struct LibroDelDia {
     const char *tc, *letra;
     int talonario, sucursal, desde, hasta, ultimo;

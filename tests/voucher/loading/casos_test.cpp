@@ -299,7 +299,7 @@ TEST_F(Casos, AnArticlesLinesShareWhatIsPending)
                  // An order of the same number: not charged with its 1001.
                  {"RM", mismo, "FC", {{"6", "6"}, {"0", "0"}}}};
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.id.toStdString() + "/" + c.complemento + " " + c.destino);
+        SCOPED_TRACE(c.id.toStdString() + " " + c.destino);
         ClsCmnCptes cls;
         Inicializa(cls, *c.destino ? c.destino : c.tc);
         letra = QStringLiteral("A");
