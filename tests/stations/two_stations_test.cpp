@@ -452,10 +452,9 @@ TEST_F(DosEstaciones, SeatNumbersRunOnWithoutGapsAfterRefusedSaves) {
 // between drawing a number and saving. (1) No number twice for a numbering
 // type, branch and letter; (2) each inside the range of a book of its branch
 // and letter; (3) a book's numbers run from its first proposal to just below
-// its counter; (4) a number carries the branch asked, and the letter asked
-// with "*" or the seller's; (5) no number, and then its box and no other,
-// only when that branch has no book of the letter or every one is used up;
-// (6) the killed sale leaves no row and no book moved.
+// its counter; (4) a number carries the branch asked, and the letter asked with "*" or
+// the seller's; (5) no number, and then its box and no other, only when every book of that branch
+// and letter is used up; (6) the killed sale leaves no row and no book moved.
 TEST_F(DosEstaciones, ADayOfSalesDrawsEachNumberOnceFromABookOfTheBranchAndLetterAsked) {
     {
         DB_Dll& db = testdb::openMain(QStringLiteral("DEMO"));

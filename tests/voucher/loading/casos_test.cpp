@@ -228,9 +228,9 @@ TEST_F(Casos, DeliveryOrderLoadsRepeatedArticles)
 
 // What an article has applied or moved is taken once, from its first line
 // on: its lines offer together what it has pending, and their rests to apply
-// add up to its quantity less its applied total, a surplus included. Only the
-// voucher's own type and complement count; in a conversion that does not fit
-// (FC A, 3 lines) a line with nothing pending takes no place, else it shows 0.
+// add up to its quantity less its applied total, a surplus included.
+// Only the voucher's own type and complement count; a line with nothing pending
+// takes no place in a conversion that does not fit (FC A, 3 lines), else shows 0.
 TEST_F(Casos, AnArticlesLinesShareWhatIsPending)
 {
     Limite("FC", "A", 3);

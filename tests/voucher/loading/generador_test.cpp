@@ -63,8 +63,7 @@ std::vector<double> Partes(const CpteGen& c)
     return partes;
 }
 
-// The lines that take a place of a form with room for `sitio` items: where the voucher does not fit, only
-// those with something pending (an invoice's lines are taken whole).
+// The lines taking a place in `sitio` items of a form: where the voucher does not fit, those with something pending.
 std::vector<size_t> Ocupan(const CpteGen& c, long sitio)
 {
     const std::vector<double> partes = Partes(c);
@@ -186,7 +185,7 @@ protected:
     // proportion to the part a row takes, kilogram rows by the part of the
     // boxes they stand for); rule 1 on the loads of a partial delivery; the
     // rows' rests to apply add up to each article's quantity less what it
-    // had applied or moved itself (its type and complement), a surplus included.
+    // had applied or moved, a surplus included.
     void Reglas(const CpteGen& c, const std::vector<FilaLeida>& filas, bool propio, bool convertir, double signo)
     {
         // No line is lost: each stored line is one row, in order.
