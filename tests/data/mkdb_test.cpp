@@ -230,14 +230,11 @@ TEST_F(DemoDatabase, VoucherRowsDoNotOverlap) {
     // The bonus and mutual-aid rows of other vouchers stay.
     EXPECT_EQ(db.count("SELECT COUNT(*) FROM V_MV_BONOS_DETALLE"), 2);
     EXPECT_EQ(db.count("SELECT COUNT(*) FROM V_MV_MUTUALES"), 2);
-    // A new order takes no number the demo names: the order book hands out
-    // numbers past every order of its branch, named as a voucher or as an
-    // application's origin.
+    // The order book hands out numbers past every order of branch 0001 the demo names.
     EXPECT_EQ(db.count("SELECT COUNT(*) FROM (SELECT NUMERO_ORIGEN AS n FROM MV_APLICACION WHERE TCO_ORIGEN = 'NP' "
                        "AND SUCURSAL_ORIGEN = '0001' UNION ALL SELECT SUBSTR(IDCOMPROBANTE, 5, 8) FROM V_MV_CPTE "
                        "WHERE TC = 'NP' AND SUBSTR(IDCOMPROBANTE, 1, 4) = '0001') o, V_TA_CPTE b WHERE b.CODIGO = 'NP' "
-                       "AND CAST(o.n AS INTEGER) >= MIN(b.A_ULTIMO_NRO, b.B_ULTIMO_NRO)"),
-              0);
+                       "AND CAST(o.n AS INTEGER) >= MIN(b.A_ULTIMO_NRO, b.B_ULTIMO_NRO)"), 0);
 }
 
 TEST_F(DemoDatabase, AnnulledFlagsGiveEachDeletionPath) {

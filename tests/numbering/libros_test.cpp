@@ -98,9 +98,8 @@ TEST_F(Libros, SalesDrawFromABookOfTheirBranchAndLetterAndMoveIt)
                                "CODIGO = '%1' ORDER BY Talonario";
     const struct Caso {
         const char *nombre, *tc;
-        QList<QStringList> libros, ventas;  // letters, branch, `otros`; branch and letter asked, id ("": the box),
-                                            // the number typed instead
-        QStringList ultimos, antes = {};    // statements run before the sales
+        QList<QStringList> libros, ventas;  // letters, branch, `otros`; branch and letter asked, id ("": the box)
+        QStringList ultimos;
     } casos[] = {
         {"a book moved to a new pad, its counter below the range", "RM", {{"X", "1", rm.arg(101).arg(200).arg(57)}},
          {{"", "X", "000100000101X"}, {"", "X", "000100000102X"}}, {"1|10|<null>|103"}},
@@ -130,16 +129,13 @@ TEST_F(Libros, SalesDrawFromABookOfTheirBranchAndLetterAndMoveIt)
          {{"0001", "*B", "000100000001B"}}, {"1|10|2|<null>"}},
         {"a stock book without a first number, its next ids taken", "AJP",
          {{"X", "1", "X_SUC_DEFAULT = 1, X_NRO_HASTA = 1000, X_ULTIMO_NRO = 60"}}, {{"", "X", "000100000062X"}},
-         {"1|10|<null>|63"},
-         {"DELETE FROM V_MV_STOCK WHERE TC = 'AJP'",
-          "INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE) VALUES ('AJP ', '000100000060X')",
-          "INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE) VALUES ('AJP ', '000100000061X')"}},
+         {"1|10|<null>|63"}},
     };
     Ejecuta("UPDATE TA_USUARIOS SET sucot = '0001', letot = 'B' WHERE NOMBRE = 'DEMO'");
+    Ejecuta("DELETE FROM V_MV_STOCK WHERE TC = 'AJP'");
+    Ejecuta("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE) VALUES ('AJP ', '000100000060X'), ('AJP ', '000100000061X')");
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        for (const QString& sql : c.antes)
-            Ejecuta(sql);
         for (int i = 0; i < c.libros.size(); ++i)
             Libro(c.tc, i + 1, c.libros[i][0], c.libros[i][1], "1", "1000", "10", c.libros[i].value(2), i > 0);
         for (const QStringList& v : c.ventas) {

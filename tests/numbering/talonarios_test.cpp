@@ -57,8 +57,8 @@ TEST_F(Talonarios, ChoiceOfBookAndProposal)
     EXPECT_EQ(QStringList({p.suc, p.num, p.letra}), QStringList({"0003", "00000033", "B"}));
     EXPECT_EQ(ast::gTalonario, 2);
 
-    // FP at branch 3: the usable book of branch 1 is passed over, and no
-    // number of it comes back when no book of branch 3 is usable.
+    // FP at branch 3: the usable book of branch 1 is passed over, and its
+    // proposal does not come back when no book of branch 3 is usable.
     Libro("FP", 1, "A", "1", "1", "100", "40");
     dlg().expectMsgBox("Todos los talonarios del comprobante FP se encuentran utilizados, debe dar de alta");
     p = Elige("FP", "0003", "A");

@@ -69,6 +69,7 @@
 #include <csignal>
 #include <cstdio>
 #include <random>
+#include <ranges>
 #include <thread>
 
 namespace {
@@ -101,18 +102,15 @@ public:
 };
 
 // The number books of the day of sales: type, letter, book, branch, range
-// and stored next number (-1: empty). The columns of the letters a book does
-// not issue are empty, the FC B book's 0; book 4 of FC had the letter C
-// added, its counter left empty; the PR book is open to any number.
+// and stored next number (-1: a letter added to the book, its counter empty).
 const struct LibroDelDia {
     const char *tc, *letra;
     int talonario, sucursal, desde, hasta, ultimo;
 } kLibrosDelDia[] = {{"FC", "A", 1, 1, 1, 500, 450}, {"FC", "B", 2, 1, 1, 1000, 20}, {"FC", "A", 3, 1, 501, 1000, 0},
-                     {"FC", "A", 4, 2, 1, 100, 80},  {"FC", "C", 4, 2, 1, 1000, -1},  {"PR", "A", 1, 1, 0, 0, 0},
-                     {"RM", "X", 1, 1, 101, 200, 57}, {"RM", "A", 2, 1, 1, 999, 5},   {"RM", "B", 3, 1, 1, 999, 9}};
-// Its sales: type, branch and letter asked, branch and letter given, "" for
-// none (credit notes draw from the invoices' books; the user's default is
-// 0001, B; branch 2 has no B book, branch 3 no book at all).
+                     {"FC", "A", 4, 2, 1, 100, 80},  {"RM", "X", 1, 1, 101, 200, 57}, {"RM", "A", 2, 1, 1, 999, 5},
+                     {"RM", "B", 3, 1, 1, 999, 9},   {"FC", "C", 4, 2, 1, 1000, -1},  {"PR", "A", 1, 1, 0, 0, 0}};
+// Its sales: type, branch and letter asked, branch and letter given (credit
+// notes draw from the invoices' books; the user's default is 0001, B; "": no book).
 const struct PedidoDelDia {
     const char *tc, *sucursal, *letra, *sucursalDada, *letraDada;
 } kPedidosDelDia[] = {
@@ -136,7 +134,7 @@ bool Vende(DB_Dll& db, const PedidoDelDia& p, bool muere) {
         return false;
     }
     const QString id = sucursal + numero + letra;
-    if (sucursal != QLatin1String(p.sucursalDada) || letra != QLatin1String(p.letraDada))  // "" too: no book
+    if (sucursal != QLatin1String(p.sucursalDada) || letra != QLatin1String(p.letraDada))
         std::fprintf(stderr, "ajeno %s %s\n", p.tc, qPrintable(id));
     db.gCnn->Execute(QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, ANULADA) VALUES ('%1', '%2', 0, 0)")
                          .arg(kapores2::Funciones::RellenaCodigo(tc, 4), id));
@@ -454,11 +452,9 @@ TEST_F(DosEstaciones, SeatNumbersRunOnWithoutGapsAfterRefusedSaves) {
 // between drawing a number and saving. (1) No number twice for a numbering
 // type, branch and letter; (2) each inside the range of a book of its branch
 // and letter; (3) a book's numbers run from its first proposal to just below
-// its counter; (4) a number carries the branch asked, and the letter asked
-// with "*" or the seller's, and none comes where the branch has no book of
-// the letter; (5) no number, and then its box and no other, only when that
-// branch has no book of the letter or every one is used up; (6) the killed
-// sale leaves no row and no book moved.
+// its counter; (4) a number carries the branch asked, and the letter asked with "*" or
+// the seller's; (5) no number, and then its box and no other, only when every book of that branch
+// and letter is used up; (6) the killed sale leaves no row and no book moved.
 TEST_F(DosEstaciones, ADayOfSalesDrawsEachNumberOnceFromABookOfTheBranchAndLetterAsked) {
     {
         DB_Dll& db = testdb::openMain(QStringLiteral("DEMO"));
@@ -469,14 +465,13 @@ TEST_F(DosEstaciones, ADayOfSalesDrawsEachNumberOnceFromABookOfTheBranchAndLette
                                 "INSERT INTO TA_CONFIGURACION (Clave, Grupo, Valor) VALUES ('NUM_NC', 'DATOS', 'FC')",
                                 "UPDATE TA_USUARIOS SET sucot = '0001', letot = 'B' WHERE NOMBRE = 'DEMO'"})
             db.gCnn->Execute(QString::fromLatin1(sql));
-        for (const LibroDelDia& l : kLibrosDelDia)
-            if (l.ultimo >= 0)  // the letter added to a book comes below
-                db.gCnn->Execute(
-                    QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, Talonario, Letras, Sistema, Externo, %1_SUC_DEFAULT, "
-                                   "%1_NRO_DESDE, %1_NRO_HASTA, %1_ULTIMO_NRO) VALUES ('%2', %3, '%1', 'Ventas', 'NO', %4, "
-                                   "%5, %6, %7)")
-                        .arg(QLatin1String(l.letra), kapores2::Funciones::RellenaCodigo(QLatin1String(l.tc), 4))
-                        .arg(l.talonario).arg(l.sucursal).arg(l.desde).arg(l.hasta).arg(l.ultimo));
+        for (const LibroDelDia& l : kLibrosDelDia | std::views::filter([](const LibroDelDia& b) { return b.ultimo >= 0; }))
+            db.gCnn->Execute(
+                QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, Talonario, Letras, Sistema, Externo, %1_SUC_DEFAULT, "
+                               "%1_NRO_DESDE, %1_NRO_HASTA, %1_ULTIMO_NRO) VALUES ('%2', %3, '%1', 'Ventas', 'NO', %4, %5, "
+                               "%6, %7)")
+                    .arg(QLatin1String(l.letra), kapores2::Funciones::RellenaCodigo(QLatin1String(l.tc), 4))
+                    .arg(l.talonario).arg(l.sucursal).arg(l.desde).arg(l.hasta).arg(l.ultimo));
         for (const char* sql : {"UPDATE V_TA_CPTE SET Letras = 'A,C', C_SUC_DEFAULT = 2, C_NRO_DESDE = 1, C_NRO_HASTA = "
                                 "1000 WHERE CODIGO = 'FC' AND Talonario = 4",
                                 "UPDATE V_TA_CPTE SET A_SUC_DEFAULT = 0, A_NRO_DESDE = 0, A_NRO_HASTA = 0, A_ULTIMO_NRO = 0 "

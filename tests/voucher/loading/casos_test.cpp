@@ -228,49 +228,43 @@ TEST_F(Casos, DeliveryOrderLoadsRepeatedArticles)
 
 // What an article has applied or moved is taken once, from its first line
 // on: its lines offer together what it has pending, and their rests to apply
-// add up to its quantity less its applied total, a surplus included. What
-// was applied or moved is the voucher's own: of its type and complement. In
-// a conversion the voucher does not fit (FC A, a form of 3 lines), a line
-// with nothing pending takes no place; where it fits, it shows at 0.
+// add up to its quantity less its applied total, a surplus included.
+// Only the voucher's own type and complement count; a line with nothing pending
+// takes no place in a conversion that does not fit (FC A, 3 lines), else shows 0.
 TEST_F(Casos, AnArticlesLinesShareWhatIsPending)
 {
     Limite("FC", "A", 3);
-    const QString numero = QStringLiteral("000100000001A"), corrida2 = QStringLiteral("000100000002A"),
-                  mismo = QStringLiteral("000700000012A"), hojas = QStringLiteral("000500000001A");
-    // Complements 0 and 1 of one number, of run 0 and of a run; what was
-    // applied or moved is complement 0's.
-    for (const auto& [tc, id, corrida] : {std::tuple{"RM", numero, "=0"}, std::tuple{"NP", numero, "=0"},
-                                          std::tuple{"RM", corrida2, "=-1"}, std::tuple{"FC", corrida2, "=-1"}})
-        for (const char* k : {"=0", "=1"}) {
-            Inserta("V_MV_CPTE", {{"TC", tc}, {"IDCOMPROBANTE", id}, {"IDCOMPLEMENTO", k}, {"IdReparto", corrida}});
-            Linea(tc, id, {{"IDCOMPLEMENTO", k}, {"IdArticulo", Art("1001")}, {"Cantidad", k[1] == '0' ? "=10" : "=5"}});
-        }
-    for (const char* tc : {"RM", "FC"})
-        Movimiento(tc, corrida2, "1001", -4);
-    // An order and a delivery note of one number; a delivery note whose first
-    // sheet (H1 to H3) was invoiced.
-    Cabecera("RM", mismo, {{"IdReparto", "=0"}});
-    Cabecera("NP", mismo, {{"IdReparto", "=0"}});
-    Cabecera("RM", hojas, {{"IdReparto", "=0"}});
-    for (const auto& [tc, id, art, cant] :
-         {std::tuple{"RM", mismo, "1001", "=6"}, std::tuple{"RM", mismo, "1002", "=2"}, std::tuple{"NP", mismo, "1001", "=8"},
-          std::tuple{"RM", hojas, "H1", "=1"}, std::tuple{"RM", hojas, "H2", "=2"}, std::tuple{"RM", hojas, "H3", "=3"},
-          std::tuple{"RM", hojas, "H4", "=4"}, std::tuple{"RM", hojas, "H5", "=5"}})
-        Linea(tc, id, {{"IdArticulo", Art(art)}, {"Cantidad", cant}});
     const QString corrida = QStringLiteral("0001000000700"), aplicada = QStringLiteral("0001000000701"),
                   pedido = QStringLiteral("0001000000407"), remito = QStringLiteral("0001000000615"),
                   devolucion = QStringLiteral("0001000000616");
+    const QString numero = QStringLiteral("000100000001A"), corrida2 = QStringLiteral("000100000002A"),
+                  mismo = QStringLiteral("000700000012A"), hojas = QStringLiteral("000500000001A");
     Cabecera("RM", corrida, {{"IdReparto", "=-1"}});
     Cabecera("RM", aplicada, {{"IdReparto", "=0"}});
     Cabecera("NP", pedido, {{"IdReparto", "=0"}});
     Cabecera("RM", remito, {{"IdReparto", "=0"}});
     Cabecera("RM", devolucion, {{"IdReparto", "=0"}});
+    Cabecera("RM", mismo, {{"IdReparto", "=0"}});
+    Cabecera("NP", mismo, {{"IdReparto", "=0"}});
+    Cabecera("RM", hojas, {{"IdReparto", "=0"}});
     for (const auto& [tc, id, art, cant] :
          {std::tuple{"RM", corrida, "1001", "=10"}, std::tuple{"RM", corrida, "1001", "=5"},
           std::tuple{"RM", aplicada, "1002", "=5"}, std::tuple{"RM", aplicada, "1002", "=5"},
           std::tuple{"NP", pedido, "1002", "=10"}, std::tuple{"RM", remito, "PINT-LATEX-20", "=4"},
-          std::tuple{"RM", devolucion, "1002", "=5"}, std::tuple{"RM", devolucion, "1002", "=-3"}})
+          std::tuple{"RM", devolucion, "1002", "=5"}, std::tuple{"RM", devolucion, "1002", "=-3"},
+          std::tuple{"RM", mismo, "1001", "=6"}, std::tuple{"RM", mismo, "1002", "=2"}, std::tuple{"NP", mismo, "1001", "=8"},
+          std::tuple{"RM", hojas, "H1", "=1"}, std::tuple{"RM", hojas, "H2", "=2"}, std::tuple{"RM", hojas, "H3", "=3"},
+          std::tuple{"RM", hojas, "H4", "=4"}, std::tuple{"RM", hojas, "H5", "=5"}})
         Linea(tc, id, {{"IdArticulo", Art(art)}, {"Cantidad", cant}, {"IdUnidad", "UN"}, {"IdUnidadBase", "UN"}});
+    // Complements 0 and 1 of one number, of run 0 and of a run; only 0 has applied or moved.
+    for (const auto& [tc, id, idReparto] : {std::tuple{"RM", numero, "=0"}, std::tuple{"NP", numero, "=0"},
+                                            std::tuple{"RM", corrida2, "=-1"}, std::tuple{"FC", corrida2, "=-1"}})
+        for (const char* k : {"=0", "=1"}) {
+            Inserta("V_MV_CPTE", {{"TC", tc}, {"IDCOMPROBANTE", id}, {"IDCOMPLEMENTO", k}, {"IdReparto", idReparto}});
+            Linea(tc, id, {{"IDCOMPLEMENTO", k}, {"IdArticulo", Art("1001")}, {"Cantidad", k[1] == '0' ? "=10" : "=5"}});
+        }
+    for (const char* tc : {"RM", "FC"})
+        Movimiento(tc, corrida2, "1001", -4);
     for (const auto& [tc, id, art, cant] : {std::tuple{"RM", aplicada, "1002", "=2"}, std::tuple{"NP", pedido, "1002", "=12"},
                                             std::tuple{"RM", remito, "PINT-LATEX-20", "=6"},
                                             std::tuple{"RM", devolucion, "1002", "=7"}, std::tuple{"RM", numero, "1001", "=4"},
@@ -284,7 +278,7 @@ TEST_F(Casos, AnArticlesLinesShareWhatIsPending)
         QString id;
         const char* destino;
         std::vector<std::pair<const char*, const char*>> filas;  // columns 8 and 26 of each row
-        int complemento = 0;
+        const char* complemento = "0";
     } casos[] = {{"RM", corrida, "", {{"10", "10"}, {"5", "5"}}},
                  {"RM", corrida, "FC", {{"10", "10"}, {"5", "5"}}},
                  {"RM", aplicada, "FC", {{"3", "3"}, {"5", "5"}}},
@@ -294,24 +288,23 @@ TEST_F(Casos, AnArticlesLinesShareWhatIsPending)
                  // 7 applied of 5 and a return of 3: the return, last, keeps its -3
                  // and carries the 2 more, 2 - 7 left to apply in all.
                  {"RM", devolucion, "", {{"0", "0"}, {"-3", "-5"}}},
-                 // The second sheet: H4 and H5, without the box.
+                 // H1 to H3 invoiced on a first sheet: the second, H4 and H5, without the box.
                  {"RM", hojas, "FC", {{"4", "4"}, {"5", "5"}}},
-                 {"RM", numero, "FC", {{"5", "5"}}, 1},
-                 {"NP", numero, "FC", {{"5", "5"}}, 1},
+                 {"RM", numero, "FC", {{"5", "5"}}, "1"},
+                 {"NP", numero, "FC", {{"5", "5"}}, "1"},
                  {"RM", numero, "FC", {{"6", "6"}}},
-                 {"RM", corrida2, "FC", {{"5", "5"}}, 1},
-                 {"FC", corrida2, "", {{"5", "5"}}, 1},
+                 {"RM", corrida2, "FC", {{"5", "5"}}, "1"},
+                 {"FC", corrida2, "", {{"5", "5"}}, "1"},
                  {"RM", corrida2, "FC", {{"6", "6"}}},
-                 // Not charged with the order's 1001.
+                 // An order of the same number: not charged with its 1001.
                  {"RM", mismo, "FC", {{"6", "6"}, {"0", "0"}}}};
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.id.toStdString() + "/" + std::to_string(c.complemento) + " " + c.destino);
+        SCOPED_TRACE(c.id.toStdString() + " " + c.destino);
         ClsCmnCptes cls;
-        letraInicial = QStringLiteral("A");
-        Cargar(cls, c.tc, c.id, c.destino, [&](ClsCmnCptes& k, QString& l) {
-            k.AsignarDatosComprobante(c.tc, c.id, QString::number(c.complemento), tareas(), articulos(), otros(), false,
-                                      nullptr, false, {}, &reparto, false, {}, c.destino, &l);
-        });
+        Inicializa(cls, *c.destino ? c.destino : c.tc);
+        letra = QStringLiteral("A");
+        cls.AsignarDatosComprobante(c.tc, c.id, c.complemento, tareas(), articulos(), otros(), false, nullptr, false, {},
+                                    &reparto, false, {}, c.destino, &letra);
         dlg.verifyDone();
         ASSERT_EQ(articulos()->Rows(), long(c.filas.size()) + 2);
         for (long i = 0; i < long(c.filas.size()); ++i)

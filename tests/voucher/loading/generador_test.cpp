@@ -1,14 +1,12 @@
 // Stored vouchers drawn from a fixed seed (orders, delivery notes and
-// invoices, an order and a delivery note of one number, two complements of
-// one number on the same articles; repeated articles, boxes of 12,
-// fractional and returned quantities, internal taxes, letters A and B,
-// final prices on and off, a currency with a rate, partial deliveries and
-// applications, bundles and cubic metres, order lines in boxes of an
-// article kept in kilograms), each loaded as itself and into an invoice or
-// a credit note, plain and negated, and into a window holding the voucher
-// before it, picked from the voucher picker's lists, and loaded sheet by
-// sheet into invoices of a few lines; every load held to the rules of a
-// load.
+// invoices; repeated articles, boxes of 12, fractional and returned
+// quantities, internal taxes, letters A and B, final prices on and off, a
+// currency with a rate, partial deliveries and applications, bundles and
+// cubic metres, order lines in boxes of an article kept in kilograms), each
+// loaded as itself and into an invoice or a credit note, plain and negated,
+// and into a window holding the voucher before it, and picked from the
+// voucher picker's lists, and sheet by sheet into invoices of a few lines;
+// every load held to the rules of a load.
 #include "voucher/loading/entorno_carga.h"
 
 #include "platform/ui/listview.h"
@@ -53,8 +51,7 @@ double Num(const QString& celda) { return QString(celda).trimmed().replace(u',',
 QString Sql(double v) { return QStringLiteral("=") + QString::number(v, 'g', 15); }
 bool Cerca(double a, double b) { return std::fabs(a - b) < 0.001; }
 
-// What each line takes of its article's applied (or moved) quantity: in
-// order, each up to its own quantity.
+// What each line takes of its article's applied (or moved) quantity, in order, each up to its quantity.
 std::vector<double> Partes(const CpteGen& c)
 {
     std::map<QString, double> resto = c.aplicado;
@@ -66,11 +63,16 @@ std::vector<double> Partes(const CpteGen& c)
     return partes;
 }
 
-// A line with nothing pending, left out of a conversion into a form of a
-// limited number of lines (an invoice's lines are taken whole).
-bool Cubierta(const CpteGen& c, size_t i, const std::vector<double>& partes)
+// The lines taking a place in `sitio` items of a form: where the voucher does not fit, those with something pending.
+std::vector<size_t> Ocupan(const CpteGen& c, long sitio)
 {
-    return c.tc != "FC" && c.lineas[i].cant > 0 && partes[i] >= c.lineas[i].cant;
+    const std::vector<double> partes = Partes(c);
+    std::vector<size_t> filas;
+    for (size_t i = 0; i < c.lineas.size(); ++i)
+        if (c.tareas + long(c.lineas.size()) <= sitio || c.tc == "FC" || c.lineas[i].cant <= 0 ||
+            partes[i] < c.lineas[i].cant)
+            filas.push_back(i);
+    return filas;
 }
 
 class Generador : public EntornoCarga {
@@ -78,10 +80,11 @@ protected:
     std::mt19937 rng{20261210};
     int Dado(int caras) { return int(rng() % unsigned(caras)); }
 
-    CpteGen Genera(const QString& tc, int n)
+    CpteGen Genera(const QString& tc, int n, int complemento = 0)
     {
         CpteGen c;
         c.tc = tc;
+        c.complemento = complemento;
         c.id = QStringLiteral("0001%1A").arg(n, 8, 10, QLatin1Char('0'));
         c.reparto = Dado(2) ? -1 : 0;
         c.tareas = (n / 3) % 3;
@@ -127,23 +130,21 @@ protected:
 
     void Guarda(const CpteGen& c)
     {
-        const QString comp = Sql(c.complemento);
-        Inserta("V_MV_CPTE", {{"TC", c.tc}, {"IDCOMPROBANTE", c.id}, {"IDCOMPLEMENTO", comp}, {"CUENTA", "C0001"},
-                              {"IdReparto", Sql(c.reparto)}, {"CondicionIva", c.letraB ? "4" : "1"},
+        Inserta("V_MV_CPTE", {{"TC", c.tc}, {"IDCOMPROBANTE", c.id}, {"IDCOMPLEMENTO", Sql(c.complemento)},
+                              {"CUENTA", "C0001"}, {"IdReparto", Sql(c.reparto)}, {"CondicionIva", c.letraB ? "4" : "1"},
                               {"Cotizacion", Sql(c.cotizacion)}});
         for (int t = 1; t <= c.tareas; ++t)
-            Tarea(c.tc, c.id, {{"IDCOMPLEMENTO", comp}, {"IDTAREA", "   " + QString::number(t)}, {"Horas", "=30"},
-                               {"Total", "=10"}});
+            Tarea(c.tc, c.id, {{"IDCOMPLEMENTO", Sql(c.complemento)}, {"IDTAREA", "   " + QString::number(t)},
+                               {"Horas", "=30"}, {"Total", "=10"}});
         for (const LineaGen& l : c.lineas)
             Linea(c.tc, c.id,
-                  {{"IDCOMPLEMENTO", comp}, {"IdArticulo", Art(l.art)}, {"Cantidad", Sql(l.cant)},
-                   {"IdUnidad", l.cajas || l.kilos ? "CJ" : "UN"},
+                  {{"IdArticulo", Art(l.art)}, {"Cantidad", Sql(l.cant)}, {"IdUnidad", l.cajas || l.kilos ? "CJ" : "UN"},
                    {"IdUnidadBase", l.kilos ? "KG" : "UN"},
                    {"CantidadUD", Sql(l.cajas || l.kilos ? l.cant * 12 : l.cant)},
                    {"CANT_KG", l.kilos ? Sql(l.cant * 12) : "=NULL"}, {"Cant_BL", Sql(l.bultos)}, {"CANT_M3", Sql(l.m3)},
                    {"Importe", Sql(l.importe)}, {"Importe_S_IVA", Sql(l.importe)}, {"Total", Sql(l.total)},
                    {"TotalFinal", l.totalFinal ? Sql(l.total) : "=NULL"}, {"Impuestos", Sql(l.impuestos)},
-                   {"ITC", Sql(l.itc)}, {"AlicIVA", "=21"}, {"Exento", "=0"}});
+                   {"ITC", Sql(l.itc)}, {"AlicIVA", "=21"}, {"Exento", "=0"}, {"IDCOMPLEMENTO", Sql(c.complemento)}});
         for (const auto& [art, a] : c.aplicado) {
             if (a == 0)
                 continue;
@@ -182,14 +183,12 @@ protected:
 
     // Rules 2 and 4 on one load (amounts, equivalent quantity and bundles in
     // proportion to the part a row takes, kilogram rows by the part of the
-    // boxes they stand for); rule 1 on the loads of a partial delivery
-    // (what was applied or moved of this voucher alone: its type and
-    // complement); the rows' rests to apply add up to each article's
-    // quantity less what it had applied or moved, a surplus included.
+    // boxes they stand for); rule 1 on the loads of a partial delivery; the
+    // rows' rests to apply add up to each article's quantity less what it
+    // had applied or moved, a surplus included.
     void Reglas(const CpteGen& c, const std::vector<FilaLeida>& filas, bool propio, bool convertir, double signo)
     {
-        // No line is lost: each stored line is one row, in order (the form
-        // has no line limit).
+        // No line is lost: each stored line is one row, in order.
         ASSERT_EQ(filas.size(), c.lineas.size());
         const double r = convertir ? c.cotizacion : 1;
         std::map<QString, double> ofrecido, resto, cantidades;
@@ -262,12 +261,7 @@ protected:
             SCOPED_TRACE("on top, limit " + std::to_string(limite) + ": " + v->id.toStdString());
             long t0 = 0, a0 = 0, t1 = 0, a1 = 0;
             const long previas = cls.CuentaItems(tareas(), articulos(), otros(), &t0, &a0);
-            // A voucher that does not fit leaves its lines with nothing pending out.
-            const std::vector<double> partes = Partes(*v);
-            long lineas = long(v->lineas.size());
-            for (size_t i = 0; i < v->lineas.size(); ++i)
-                if (previas + v->tareas + long(v->lineas.size()) > limite && Cubierta(*v, i, partes))
-                    --lineas;
+            const long lineas = long(Ocupan(*v, limite - previas).size());
             const long total = previas + v->tareas + lineas;
             const long caben = std::min(lineas, std::max(0L, limite - previas - v->tareas));
             if (caben < lineas)
@@ -286,54 +280,36 @@ protected:
         }
     }
 
-    // Rule 8: a voucher loaded sheet by sheet into invoices of a few lines,
-    // each invoice saved (its applications written) before the next load:
-    // every line with something pending comes over once, with what it has
-    // pending, on the first sheet with room for it; while the voucher does
-    // not fit the form, a line with nothing pending takes no place, and the
-    // box tells the sheets that the pending lines still need. The invoices'
-    // applications go at the end.
+    // Rule 8: loaded sheet by sheet into invoices of a few lines, each applied before the next load: a line
+    // with something pending comes once, with what it has pending; the box counts the pending lines' sheets.
     void PorHojas(CpteGen c)
     {
         const int limite = c.tareas + 1 + Dado(3);
         Limite("FC", "A", limite);
+        letraInicial = QStringLiteral("A");
         const QString hasta = Filas("SELECT COALESCE(MAX(ID), 0) FROM MV_APLICACION").value(0);
-        const std::vector<double> inicio = Partes(c);
-        std::vector<int> veces(c.lineas.size());
+        const std::vector<size_t> inicio = Ocupan(c, 0);
+        std::vector<long> veces(c.lineas.size());
         for (int hoja = 1; hoja <= int(c.lineas.size()) + 1; ++hoja) {
             SCOPED_TRACE("sheet " + std::to_string(hoja) + " of " + std::to_string(limite) + " lines");
             const std::vector<double> partes = Partes(c);
-            const bool cabe = c.tareas + int(c.lineas.size()) <= limite;  // every line comes
-            std::vector<size_t> pendientes, filas;
-            for (size_t i = 0; i < c.lineas.size(); ++i) {
-                if (!Cubierta(c, i, partes))
-                    pendientes.push_back(i);
-                if (cabe || !Cubierta(c, i, partes))
-                    filas.push_back(i);
-            }
+            const std::vector<size_t> pendientes = Ocupan(c, 0), filas = Ocupan(c, limite);
             if (pendientes.empty())
                 break;
             const size_t caben = std::min(filas.size(), size_t(limite - c.tareas));
             if (caben < filas.size())
                 dlg.expectMsgBox(QStringLiteral(" %1 Hojas (El sistema tiene configurado %2 por hoja)")
-                                     .arg((c.tareas + pendientes.size() + limite - 1) / limite)
-                                     .arg(limite));
-            ClsCmnCptes cls;
-            Inicializa(cls, "FC");
-            QString l = QStringLiteral("A");
-            reparto = 0;
-            cls.AsignarDatosComprobante(c.tc, c.id, QString::number(c.complemento), tareas(), articulos(), otros(),
-                                        false, nullptr, false, {}, &reparto, false, {}, "FC", &l);
+                                     .arg((c.tareas + pendientes.size() + limite - 1) / limite).arg(limite));
+            const std::vector<FilaLeida> leidas = Carga(c, "FC", false, false);
             dlg.verifyDone();
-            ui::MSFlexGrid* g = articulos();
-            ASSERT_EQ(g->Rows() - 2, long(caben));
+            ASSERT_EQ(leidas.size(), caben);
             for (size_t k = 0; k < caben; ++k) {
                 const size_t i = filas[k];
                 const LineaGen& linea = c.lineas[i];
-                const double q = Num(g->TextMatrix(long(k) + 1, 8)), unidades = linea.kilos ? q / 12 : q;
-                EXPECT_EQ(g->TextMatrix(long(k) + 1, 0), linea.art);
+                const double unidades = linea.kilos ? leidas[k].c8 / 12 : leidas[k].c8;
+                EXPECT_EQ(leidas[k].art, linea.art);
                 EXPECT_TRUE(Cerca(unidades, linea.cant - partes[i])) << unidades << " of line " << i + 1;
-                if (Cubierta(c, i, partes))
+                if (partes[i] >= linea.cant)
                     continue;
                 ++veces[i];
                 Aplica(c, linea.art, unidades);
@@ -341,7 +317,8 @@ protected:
             }
         }
         for (size_t i = 0; i < c.lineas.size(); ++i)
-            EXPECT_EQ(veces[i], Cubierta(c, i, inicio) ? 0 : 1) << "line " << i + 1;
+            EXPECT_EQ(veces[i], std::count(inicio.begin(), inicio.end(), i)) << "line " << i + 1;
+        letraInicial.clear();
         Ejecuta("DELETE FROM MV_APLICACION WHERE ID > " + hasta);
     }
 
@@ -398,42 +375,40 @@ TEST_F(Generador, LoadsKeepQuantitiesAndAmounts)
     Config(QStringLiteral("CONDIVA"), "1");
     Ejecuta(QStringLiteral("UPDATE V_MA_ARTICULOS SET PIDEEQUIVALENCIA = 1 WHERE IDARTICULO = '%1'").arg(Art("1002")));
     CpteGen previo;
+    const auto cargas = [&](const CpteGen& c) {
+        const QString& tc = c.tc;
+        const bool convertir = c.cotizacion != 1 && Dado(2);
+        SCOPED_TRACE(c.tc.toStdString() + " " + c.id.toStdString() + " run " + std::to_string(c.reparto) +
+                     (c.letraB ? " B" : " A") + (c.finales ? " final prices" : "") +
+                     (convertir ? " converted" : ""));
+        SCOPED_TRACE("complement " + std::to_string(c.complemento));
+        // Into an invoice (a credit note for an invoice), plain and negated;
+        // a delivery note into a credit note is negated by itself.
+        const QString destino = tc == "FC" ? QStringLiteral("NC") : QStringLiteral("FC");
+        const auto llana = Carga(c, destino, false, convertir);
+        Reglas(c, llana, false, convertir, 1);
+        const auto negada = Carga(c, destino, true, convertir);
+        Reglas(c, negada, false, convertir, -1);
+        Espejo(llana, negada);
+        if (tc == "RM") {
+            const auto credito = Carga(c, QStringLiteral("NC"), false, convertir);
+            Reglas(c, credito, false, convertir, -1);
+            Espejo(llana, credito);
+        }
+        Reglas(c, Carga(c, QString(), false, convertir), true, convertir, 1);
+        if (tc != "FC" && c.reparto == 0 &&
+            std::all_of(c.lineas.begin(), c.lineas.end(), [](const LineaGen& l) { return l.cant > 0; }))
+            PorHojas(c);
+    };
     for (int n = 0; n < 60; ++n) {
-        // An order, a delivery note and an invoice of each number; now and
-        // then a second complement of the number on the same articles.
+        // An order, a delivery note and an invoice of each number, some with a second complement on the same articles.
         const QString tc = QString::fromLatin1(std::array{"RM", "NP", "FC"}[n % 3]);
         const CpteGen c = Genera(tc, 800 + n / 3);
         Guarda(c);
         std::vector<CpteGen> vouchers{c};
-        if (Dado(3) == 0) {
-            CpteGen otro = Genera(tc, 800 + n / 3);
-            otro.complemento = 1;
-            Guarda(otro);
-            vouchers.push_back(otro);
-        }
-        for (const CpteGen& v : vouchers) {
-            const bool convertir = v.cotizacion != 1 && Dado(2);
-            SCOPED_TRACE(v.tc.toStdString() + " " + v.id.toStdString() + "/" + std::to_string(v.complemento) +
-                         " run " + std::to_string(v.reparto) + (v.letraB ? " B" : " A") +
-                         (v.finales ? " final prices" : "") + (convertir ? " converted" : ""));
-            // Into an invoice (a credit note for an invoice), plain and
-            // negated; a delivery note into a credit note is negated by itself.
-            const QString destino = tc == "FC" ? QStringLiteral("NC") : QStringLiteral("FC");
-            const auto llana = Carga(v, destino, false, convertir);
-            Reglas(v, llana, false, convertir, 1);
-            const auto negada = Carga(v, destino, true, convertir);
-            Reglas(v, negada, false, convertir, -1);
-            Espejo(llana, negada);
-            if (tc == "RM") {
-                const auto credito = Carga(v, QStringLiteral("NC"), false, convertir);
-                Reglas(v, credito, false, convertir, -1);
-                Espejo(llana, credito);
-            }
-            Reglas(v, Carga(v, QString(), false, convertir), true, convertir, 1);
-            if (tc != "FC" && v.reparto == 0 &&
-                std::all_of(v.lineas.begin(), v.lineas.end(), [](const LineaGen& l) { return l.cant > 0; }))
-                PorHojas(v);
-        }
+        if (Dado(3) == 0)
+            Guarda(vouchers.emplace_back(Genera(tc, 800 + n / 3, 1)));
+        std::for_each(vouchers.begin(), vouchers.end(), cargas);
         if (n > 0)
             Encima(previo, c, 2 + n % 5);
         previo = c;
