@@ -16,8 +16,7 @@
 //    refused and nothing changes;
 // 6. a key that names nothing is told so, and nothing is written but the
 //    first log line;
-// 7. a deletion leaves no cost-centre row of a seat it removed (the seats are
-//    distributed to a cost centre at random).
+// 7. a deletion leaves no cost-centre row of a seat it removed.
 #include "escritores.h"
 
 #include <QSet>
@@ -127,7 +126,7 @@ protected:
                                                     letra, false, sql);
             }
         }
-        if (asiento && azarCentros_() % 5 < 2)  // its seats distributed
+        if (asiento && azarCentros_() % 5 < 2)  // its seats distributed to a cost centre
             CentrosDeCosto(QStringLiteral("(TC = '%1' AND SUCURSAL = '%2' AND NUMERO = '%3' AND LETRA = '%4') OR (TC = "
                                           "'CMV ' AND TC_ORIGEN = '%1' AND CPTE_ORIGEN = '%5')")
                                .arg(Codigo(tc), id.left(4), id.mid(4, 8), id.mid(12), id));

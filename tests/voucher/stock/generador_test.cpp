@@ -180,7 +180,6 @@ const std::vector<std::pair<const char*, Clase>> Clases = {
 
 // The lots of the input I1 in each deposit.
 const std::map<QString, double> kLotesInsumo = {{"M1", 3}, {"M2", 4}};
-
 // The positions each deposit has (the transfers' destination 9 has none).
 const QSet<QString> kPosiciones = {"   1/A-01-01", "   1/A-01-02", "   1/A-01-03", "   1/A-01-04", "   1/A-01-05",
                                    "   2/A-01-01", "   2/A-01-02", "   2/A-01-03", "   2/A-01-04", "   2/A-01-05"};
@@ -371,15 +370,13 @@ const std::vector<std::pair<const char*, Regla>> Reglas = {
      }},
     {"9: a return made from a voucher enters back exactly the lots, serials and quantities its source took out",
      [](const Comprobante& c, const QList<Fila>& filas, QStringList& fallas) {
-         std::map<QString, std::pair<double, double>> saldo;
-         for (const Fila& f : filas + c.origen) {
-             auto& [q, ud] = saldo[f.articulo + "/" + (f.sinLote ? "NULL" : f.lote) + "/" + f.serie];
-             q += f.tc == "PE" ? 0 : f.cantidad;
-             ud += f.tc == "PE" ? 0 : f.enBase;
-         }
+         std::map<QString, double> saldo;  // in the rows' unit and in base units, with the source's rows
+         for (const Fila& f : filas + c.origen)
+             for (const auto& [en, q] : {std::pair{"", f.cantidad}, std::pair{" in base units", f.enBase}})
+                 saldo[f.articulo + "/" + (f.sinLote ? "NULL" : f.lote) + "/" + f.serie + en] += f.tc == "PE" ? 0 : q;
          for (const auto& [clave, q] : saldo)
-             if (c.tc == "NCX" && (!Igual(q.first, 0) || !Igual(q.second, 0)))
-                 fallas << QStringLiteral("%1 nets %2 / %3 with its source").arg(clave).arg(q.first).arg(q.second);
+             if (c.tc == "NCX" && !Igual(q, 0))
+                 fallas << QStringLiteral("%1 nets %2 with its source").arg(clave).arg(q);
      }},
     {"10: no row enters a deposit at a position that deposit lacks",
      [](const Comprobante&, const QList<Fila>& filas, QStringList& fallas) {

@@ -853,11 +853,10 @@ TEST_F(StockTest, EachRowOfALineMovesItsOwnItemFromItsOwnLine)
            {25, "|1|3|0|"}}}, series, {"L1|S1|1|1", "L2|<null>|3|3"}},
         {"transfer from a position", "TRX", {{{0, "A1"}, {4, "A-01-01"}, {5, "UN"}, {8, "5"}}},
          "IdDeposito, IdPosicion, Cantidad", {"   1|A-01-01|-5", "   2|<null>|5"}, deUnoADos},
-        // Each serial is a box: 1 CJ and 12 UN.
-        {"reception of serials in boxes", "IRX",
+        {"reception of serials in boxes of 12", "IRX",
          {{{0, "A1"}, {5, "CJ"}, {44, "UN"}, {10, "12"}, {8, "2"}, {22, "-1"}, {25, "|CX-1|CX-2|"}}}, series,
          {"<null>|CX-1|1|12", "<null>|CX-2|1|12"}},
-        {"exit of serials in boxes", "RMX",
+        {"exit of serials in boxes of 12", "RMX",
          {{{0, "A1"}, {5, "CJ"}, {44, "UN"}, {10, "12"}, {8, "2"}, {77, "24"}, {22, "-1"},
            {24, "|" + kSep + "CX-1|" + kSep + "CX-2|" + kSep + "|"}, {25, "|1|1|0|"}}}, series,
          {"<null>|CX-1|-1|-12", "<null>|CX-2|-1|-12"}},
