@@ -139,15 +139,13 @@ public:  // the cases' steps are functions of their own
             ModGlobal::gDB().EjecutaConsultaSQL(sql);
     }
 
-    // The distribution of the seat rows `donde` selects to cost centre CC1,
-    // one cost-centre row each, under the seat's key.
+    // The seat rows `donde` selects distributed to cost centre CC1, a row each.
     void CentrosDeCosto(const QString& donde)
     {
-        Ejecuta(QStringLiteral("INSERT INTO MV_ASIENTOSCCOSTO (Cuenta, CCosto, Secuencia, Mes_Operativo, [Numero "
-                               "Asiento], Fecha, TC, SUCURSAL, NUMERO, LETRA, PERIODO, Tipo_Reg, [DEBE-HABER], Importe) "
-                               "SELECT Cuenta, 'CC1', Secuencia, Mes_Operativo, [Numero Asiento], Fecha, TC, SUCURSAL, "
-                               "NUMERO, LETRA, PERIODO, Tipo_Reg, [DEBE-HABER], Importe FROM MV_ASIENTOS WHERE ") +
-                donde);
+        const QString columnas = QStringLiteral("Cuenta, Secuencia, Mes_Operativo, [Numero Asiento], Fecha, TC, SUCURSAL, "
+                                                "NUMERO, LETRA, PERIODO, Tipo_Reg, [DEBE-HABER], Importe");
+        Ejecuta("INSERT INTO MV_ASIENTOSCCOSTO (CCosto, " + columnas + ") SELECT 'CC1', " + columnas +
+                " FROM MV_ASIENTOS WHERE " + donde);
     }
 
     // The number of a voucher recorded in its book (the number that follows

@@ -1,11 +1,10 @@
 // Vouchers made up by a seeded generator and written by the system's own
 // writers (the stock writer executing or collecting, on one deposit or per
 // line, with composites whose input is kept by lot or not; the cost-of-goods
-// seat on or off, the seats distributed to a cost centre or not; the number
-// book with or without a numbering alias; one or two complements), then
-// annulled and deleted through the window in a random order. The alias may
-// be set mid-day, when a debit note numbered in its own books may share its
-// number with an invoice. Rules:
+// seat on or off; the number book with or without a numbering alias; one or
+// two complements), then annulled and deleted through the window in a random
+// order. The alias may be set mid-day, when a debit note numbered in its own
+// books may share its number with an invoice. Rules:
 // 1. after the last deletion every table is as before the writes, but the
 //    action rows and the number books' counters;
 // 2. each deletion removes exactly the rows the writers wrote for that
@@ -39,6 +38,10 @@ const QSet<QString> kGuardadas = {QStringLiteral("V_MV_CPTEACCIONES"), QStringLi
 // The rows shared by every complement of a number.
 const QSet<QString> kCompartidas = {QStringLiteral("MV_ASIENTOS"), QStringLiteral("MV_ASIENTOSCCOSTO"),
                                     QStringLiteral("V_MV_CTROL_CPTE")};
+// The cost-centre rows whose seat is gone.
+const QString kHuerfanas = QStringLiteral("SELECT TC, SUCURSAL, NUMERO, LETRA, Cuenta FROM MV_ASIENTOSCCOSTO c WHERE NOT "
+                                          "EXISTS (SELECT 1 FROM MV_ASIENTOS a WHERE a.TC = c.TC AND a.SUCURSAL = "
+                                          "c.SUCURSAL AND a.NUMERO = c.NUMERO AND a.LETRA = c.LETRA)");
 
 // The rows of `a` that `b` lacks, table by table (both sorted).
 Foto Resta(const Foto& a, const Foto& b)
@@ -123,21 +126,13 @@ protected:
                                                     letra, false, sql);
             }
         }
-        if (asiento && azarCentros_() % 5 < 2)  // its seats distributed
+        if (asiento && azarCentros_() % 5 < 2)  // its seats distributed to a cost centre
             CentrosDeCosto(QStringLiteral("(TC = '%1' AND SUCURSAL = '%2' AND NUMERO = '%3' AND LETRA = '%4') OR (TC = "
                                           "'CMV ' AND TC_ORIGEN = '%1' AND CPTE_ORIGEN = '%5')")
                                .arg(Codigo(tc), id.left(4), id.mid(4, 8), id.mid(12), id));
         if (numera)
             Numera(tc, id);
         return Resta(Fotografia(), antes);
-    }
-
-    // The cost-centre rows whose seat is gone.
-    QStringList Huerfanas()
-    {
-        return Filas("SELECT TC, SUCURSAL, NUMERO, LETRA, Cuenta FROM MV_ASIENTOSCCOSTO c WHERE NOT EXISTS (SELECT 1 "
-                     "FROM MV_ASIENTOS a WHERE a.TC = c.TC AND a.SUCURSAL = c.SUCURSAL AND a.NUMERO = c.NUMERO AND "
-                     "a.LETRA = c.LETRA)");
     }
 
     // Aceptar on a key with the one box expected.
@@ -157,8 +152,7 @@ TEST_F(Generador, WrittenVouchersGoWithEverythingTheirWritersBookedAndNothingEls
     const QString fc = QStringLiteral("FC"), nd = QStringLiteral("ND");
     int borrados = 0, rechazados = 0, vacios = 0;
     // What the rounds came to: seats, control rows under the alias, inputs
-    // taken from lots, numbers of two complements, cost-of-goods seats'
-    // cost-centre rows.
+    // taken from lots, numbers of two complements, cost-of-goods seats' cost-centre rows.
     int asientosCmv = 0, controlesAlias = 0, conLote = 0, dosComplementos = 0, centros = 0;
     int compartidos = 0;  // control rows of an invoice and a debit note of one number
     for (int ronda = 0; ronda < 8; ++ronda) {
@@ -301,11 +295,11 @@ TEST_F(Generador, WrittenVouchersGoWithEverythingTheirWritersBookedAndNothingEls
             if (c.complementos.isEmpty())
                 Suma(esperadas, c.compartidas);
             const Foto antes = Fotografia();
-            const QStringList huerfanas = Huerfanas();
+            const QStringList huerfanas = Filas(kHuerfanas);
             Click(c.tc, c.id, k, QStringLiteral("Anulado sin Errores, se actualizaron %1 registros ")
                                      .arg(Cuenta(esperadas) + 1));
             const Foto despues = Fotografia();
-            EXPECT_EQ(Huerfanas(), huerfanas) << "7";
+            EXPECT_EQ(Filas(kHuerfanas), huerfanas) << "7";
             EXPECT_EQ(Resta(antes, despues), esperadas) << Describe(Resta(antes, despues)).toStdString();
             EXPECT_EQ(Resta(despues, antes), Foto()) << "nothing added";
             ++borrados;

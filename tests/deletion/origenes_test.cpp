@@ -86,9 +86,7 @@ TEST_F(Origenes, TheRowsBookedBecauseOfTheVoucherGoWithIt)
          "FC", "000100002006A", 6, {"5.9.01|D|20|CMV |00000007|FC  ", "1.1.01|H|20|CMV |00000007|FC  "}, {},
          "SELECT Cuenta, [DEBE-HABER], Importe, TC, NUMERO, TC_ORIGEN FROM MV_ASIENTOS WHERE CPTE_ORIGEN = "
          "'000100002006A' ORDER BY [DEBE-HABER]"},
-        // The same seat distributed to CC1, one cost-centre row a seat row:
-        // the rows go with their seat. Header, line, A1 -2, the seat's two
-        // rows and two cost-centre rows, 'E'.
+        // The same seat distributed to CC1: header, line, A1 -2, two seat and two cost-centre rows, 'E'.
         {"cost-of-goods seat with its cost-centre rows", true, {},
          [](Origenes& o, bool colecta) {
              o.Lineas({{{0, "A1"}, {8, "2"}, {41, "10"}}});

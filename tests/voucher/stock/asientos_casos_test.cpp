@@ -44,10 +44,7 @@ protected:
 // P1 2 x 10 on 1.3.01 under motive 1 (5.1.01), or a remit's motive 2
 // (5.2.01): rows that enter put the motive on the credit side, rows that
 // leave on the debit side, whatever names the type and whatever sign is
-// imposed. Each article books its rows on the side they move: an OP of A1
-// 2 x 10 (1.1.01, the product) and A2 4 x 5 (1.1.02) moves them both ways,
-// and its motive books the difference, none here (total 0); a line without
-// a cost, A1 x 2, is stored and booked at A1's cost 10.
+// imposed.
 TEST_F(AsientosCasos, TheMotiveSideFollowsTheRowsInBothModes)
 {
     Tipo("IR", "S", "STOCK");
@@ -68,9 +65,10 @@ TEST_F(AsientosCasos, TheMotiveSideFollowsTheRowsInBothModes)
         {"VS", 0, "2", entra},    // stored as an entry
         {"RM", 1, "2", {"1.3.01|D|20|20", "5.2.01|H|20|20"}},
         {"RM", 0, "-2", {"5.2.01|D|20|20", "1.3.01|H|20|20"}},
+        // An OP makes A1 2 x 10 (1.1.01) of A2 4 x 5 (1.1.02): each on the side it moves, the motive nothing.
         {"OP", 0, "-2", {"1.1.01|D|20|0", "1.1.02|H|20|0"},
          {{{0, "A1"}, {8, "2"}, {41, "10"}, {31, "-1"}}, {{0, "A2"}, {8, "4"}, {41, "5"}}}},
-        {"AJN", 0, "-2", {"5.1.01|D|20|20", "1.1.01|H|20|20"}, {{{0, "A1"}, {8, "2"}}}},
+        {"AJN", 0, "-2", {"5.1.01|D|20|20", "1.1.01|H|20|20"}, {{{0, "A1"}, {8, "2"}}}},  // no cost: A1's, 10
     };
     int numero = 100;
     for (const Caso& c : casos)

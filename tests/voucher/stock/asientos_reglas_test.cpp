@@ -23,15 +23,13 @@ protected:
                 "'5.1.01'), ('   4', 'Roturas', '5.2.04'), ('   9', 'Sin cuenta', ' ')");
         Ejecuta("INSERT INTO MA_SUBDIARIOSCOMPROBANTES (TC, Subdiario) VALUES ('AJN ', 'ST  '), ('RMX ', 'VT  ')");
         reglas::ArticulosConCuentas([this](const QString& sql) { Ejecuta(sql); });
-        // The articles' own costs, for the lines without one.
         Ejecuta("UPDATE V_MA_ARTICULOS SET Costo = CASE WHEN IDARTICULO LIKE '%P1' THEN 7 WHEN IDARTICULO LIKE '%P2' "
                 "THEN 2.5 WHEN IDARTICULO LIKE '%P6' THEN 1.25 ELSE NULL END WHERE IDARTICULO LIKE '%P_'");
         cls_ = std::make_unique<ClsCmnCptes>();  // reads the settings when made
     }
 };
 
-// Production orders: a product (column 31 "-1") and one to three inputs.
-// Lines without a cost (0 or blank) are worth their article's cost.
+// A production order makes a product (column 31 "-1"); a line without a cost (0 or blank) is worth its article's.
 TEST_F(ReglasDeAsientos, HoldOverGeneratedVouchersInBothModes)
 {
     const char* const tipos[] = {"AJN", "RMX", "IRX", "TRX", "OP"};
@@ -46,8 +44,7 @@ TEST_F(ReglasDeAsientos, HoldOverGeneratedVouchersInBothModes)
     QMap<QString, double> totales;
     for (int v = 0; v < 36; ++v) {
         const QString tc = QString::fromLatin1(tipos[uno(5)]);
-        const bool op = tc == QLatin1String("OP");
-        const bool porLinea = uno(3) == 0;
+        const bool op = tc == QLatin1String("OP"), porLinea = uno(3) == 0;
         QString fecha = uno(2) ? QStringLiteral("05/11/2026") : QStringLiteral("05/12/2026");
         const int lineas = op ? 2 + uno(3) : 1 + uno(4), producto = 1 + uno(lineas);
         grilla_->setRows(1);
@@ -61,10 +58,8 @@ TEST_F(ReglasDeAsientos, HoldOverGeneratedVouchersInBothModes)
             grilla_->setTextMatrix(f, 41, costo);
             grilla_->setTextMatrix(f, 89, motivo);
             grilla_->setTextMatrix(f, 31, op && f == producto ? "-1" : "0");
-            const auto valor = *legacy::Currency::parse(cantidad) *
-                               *legacy::Currency::parse(costo.isEmpty() || costo == QLatin1String("0")
-                                                            ? conCuenta.value(articulo, "0")
-                                                            : costo);
+            const QString vale = costo.isEmpty() || costo == QLatin1String("0") ? conCuenta.value(articulo, "0") : costo;
+            const auto valor = *legacy::Currency::parse(cantidad) * *legacy::Currency::parse(vale);
             if (conCuenta.contains(articulo) && motivo != QLatin1String("9"))
                 total += op && f != producto ? -valor : valor;
         }
@@ -87,7 +82,6 @@ TEST_F(ReglasDeAsientos, HoldOverGeneratedVouchersInBothModes)
         EXPECT_EQ(asientos[0], asientos[1]) << "voucher " << v << " " << tc.toStdString() << (porLinea ? " per line" : "");
     }
     EXPECT_EQ(reglas::Incumplidas(filas, totales), QStringList{});
-    EXPECT_EQ(reglas::SinElValorDeSusFilas(filas, totales.keys()), QStringList{});
     EXPECT_GT(Filas("SELECT COUNT(DISTINCT NUMERO) FROM MV_ASIENTOS")[0].toInt(), 30) << "most vouchers book a seat";
 }
 

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
-#include <set>
 #include <tuple>
 
 namespace {
@@ -39,11 +38,8 @@ struct Comprobante {
     QString tc;
     Opciones opciones;
     bool descarga = true, loteAutomatico = false;  // DescargaInsumosProduccion "NO"; automatic lots
-    // A return loaded from a saved exit (RMX) of its lines, picked from
-    // stock: the rows that exit wrote.
-    bool devolucion = false;
-    QList<Fila> origen;
     QList<Linea> lineas;
+    QList<Fila> origen;  // a return's (NCX): the rows of its source, a saved exit (RMX) of its lines
     QString Describe() const
     {
         QString t = tc + " dep " + opciones.deposito + (descarga ? "" : " no discharge") +
@@ -110,7 +106,6 @@ void ListaDeLotes(Azar& a, Linea& l, bool salida, bool transferencia)
     l.celdas[25] = cantidades;
 }
 
-// Serials S1, S2, ... (from `primera`), one per unit.
 void ListaDeSeries(Azar& a, Linea& l, bool salida, bool transferencia, bool conLote, int primera = 1)
 {
     QString uno = "|", otro = "|";
@@ -185,25 +180,20 @@ const std::vector<std::pair<const char*, Clase>> Clases = {
 
 // The lots of the input I1 in each deposit.
 const std::map<QString, double> kLotesInsumo = {{"M1", 3}, {"M2", 4}};
-
 // The positions each deposit has (the transfers' destination 9 has none).
-const std::set<QString> kPosiciones = {"   1/A-01-01", "   1/A-01-02", "   1/A-01-03", "   1/A-01-04", "   1/A-01-05",
-                                       "   2/A-01-01", "   2/A-01-02", "   2/A-01-03", "   2/A-01-04", "   2/A-01-05"};
+const QSet<QString> kPosiciones = {"   1/A-01-01", "   1/A-01-02", "   1/A-01-03", "   1/A-01-04", "   1/A-01-05",
+                                   "   2/A-01-01", "   2/A-01-02", "   2/A-01-03", "   2/A-01-04", "   2/A-01-05"};
 
-// `nuevo` draws what later kinds add (returns, serials in boxes, an article
-// on two lines), so that the earlier kinds' vouchers stay as they were.
+// `nuevo` draws the later kinds (returns, serials in boxes, an article on two lines), the earlier ones unchanged.
 Comprobante Genera(Azar& a, Azar& ventana, Azar& nuevo)
 {
     Comprobante c;
     c.tc = a.De<QString>({"RMX", "IRX", "TRX", "OP", "RM", "IR", "RMC"});
-    if (nuevo.Moneda(15)) {
-        c.tc = "NCX";
-        c.devolucion = true;
-    }
-    const bool transferencia = c.tc == "TRX", salida = c.tc == "RMX" || c.tc == "RM" || c.devolucion;
+    c.tc = nuevo.Moneda(15) ? "NCX" : c.tc;  // a return of picked lines
+    const bool transferencia = c.tc == "TRX", salida = c.tc == "RMX" || c.tc == "RM" || c.tc == "NCX";
     c.descarga = a.Moneda(80);
-    c.loteAutomatico = a.Moneda(20) && !c.devolucion;
-    if (a.Moneda(20) && !c.devolucion)
+    c.loteAutomatico = a.Moneda(20) && c.tc != "NCX";
+    if (a.Moneda(20) && c.tc != "NCX")
         c.opciones.loteFijo = "F1";
     if (c.tc == "RMC" && a.Moneda(50)) {
         c.opciones.tcOrigen = "OC";
@@ -220,21 +210,18 @@ Comprobante Genera(Azar& a, Azar& ventana, Azar& nuevo)
     for (int i = 1; i <= n; ++i) {
         Linea l;
         l.articulo = QStringLiteral("G%1").arg(i);
-        size_t cual = size_t(a.Entre(0, int(Clases.size()) - 1));
-        if (c.devolucion)  // lines of lots and serials picked, or plain
-            cual = size_t(nuevo.Entre(0, 3));
-        const auto& [nombre, clase] = Clases[cual];
+        const size_t cual = size_t(a.Entre(0, int(Clases.size()) - 1));
+        const auto& [nombre, clase] = Clases[c.tc == "NCX" ? size_t(nuevo.Entre(0, 3)) : cual];  // a return's: picked
         const bool plana = QLatin1String(nombre) == "plain" || QLatin1String(nombre) == "composite";
         l.cantidad = plana ? a.De({-2.0, -1.0, 0.0, 0.5, 1.0, 1.5, 2.0, 3.0, 5.0})
                            : QLatin1String(nombre).contains(QLatin1String("serials")) ? a.Entre(1, 3) : a.De({0.5, 1.0, 1.5, 2.0, 5.0});
         // Another unit than the base one, by a whole or a fractional factor.
         double& coeficiente = l.coeficiente;
-        const bool serie = QLatin1String(nombre).contains(QLatin1String("serials"));
         if ((plana || QLatin1String(nombre) == "lots" || QLatin1String(nombre) == "weighable" ||
              QLatin1String(nombre) == "percentage composite") &&
             a.Moneda(35))
             coeficiente = a.De({12.0, 2.5, 0.5});
-        else if (serie && nuevo.Moneda(35))  // serials in boxes
+        else if (QLatin1String(nombre).contains(QLatin1String("serials")) && nuevo.Moneda(35))  // serials in boxes
             coeficiente = nuevo.De({12.0, 2.5, 0.5});
         l.enBase = l.cantidad * coeficiente;
         l.celdas = {{0, Art(l.articulo.toLatin1())}, {1, "Art " + l.articulo}, {4, a.Moneda(30) ? "A-01-0" + QString::number(i) : ""},
@@ -253,28 +240,19 @@ Comprobante Genera(Azar& a, Azar& ventana, Azar& nuevo)
             l.entra = true;
             l.celdas[31] = "-1";
         }
-        // A picked list ends in the pick's empty last row.
-        const auto filaVacia = [&c](Linea& linea) {
-            if (c.devolucion && !linea.celdas[24].isEmpty()) {
-                linea.celdas[24] += kSep + "|";
-                linea.celdas[25] += "0|";
-            }
-        };
         clase(a, l, salida || (c.tc == "OP" && !l.entra), transferencia);
-        filaVacia(l);
         // Half the entering lines of lots or serials come as the entry window hands them back, drawn apart.
+        const bool serie = QLatin1String(nombre).contains(QLatin1String("serials"));
         if (!salida && !transferencia && (c.tc != "OP" || l.entra) && (serie || QLatin1String(nombre) == "lots") && ventana.Moneda(50))
             DeLaVentana(ventana, l, serie);
         c.lineas.append(l);
-        // The article again on a line of its own serials.
-        if (serie && l.bultos == 0 && nuevo.Moneda(25)) {
-            Linea otra = l;
-            ListaDeSeries(nuevo, otra, salida || (c.tc == "OP" && !l.entra), transferencia,
+        if (serie && l.bultos == 0 && nuevo.Moneda(25))  // the article again, on a line of its own serials
+            ListaDeSeries(nuevo, c.lineas.emplace_back(l), salida || (c.tc == "OP" && !l.entra), transferencia,
                           QLatin1String(nombre) == "lots and serials", int(l.cantidad) + 1);
-            filaVacia(otra);
-            c.lineas.append(otra);
-        }
     }
+    for (Linea& l : c.lineas)  // a picked list ends in the pick's empty last row
+        if (c.tc == "NCX" && !l.celdas[24].isEmpty())
+            std::tie(l.celdas[24], l.celdas[25]) = std::pair{l.celdas[24] + kSep + "|", l.celdas[25] + "0|"};
     return c;
 }
 
@@ -292,20 +270,6 @@ bool Entra(const Comprobante& c)
     return c.tc == "IRX" || c.tc == "IR" || c.tc == "RMC" || c.tc == "NCX";
 }
 
-// Rows summed by key, in both quantities.
-template <class Clave>
-std::map<QString, std::pair<double, double>> Saldos(const QList<Fila>& filas, Clave clave)
-{
-    std::map<QString, std::pair<double, double>> saldo;
-    for (const Fila& f : filas)
-        if (f.tc != "PE") {
-            auto& [q, ud] = saldo[clave(f)];
-            q += f.cantidad;
-            ud += f.enBase;
-        }
-    return saldo;
-}
-
 // The sign of a line's rows (of the leaving side of a transfer).
 int SignoDe(const Comprobante& c, const Linea& l)
 {
@@ -313,19 +277,14 @@ int SignoDe(const Comprobante& c, const Linea& l)
 }
 
 const std::vector<std::pair<const char*, Regla>> Reglas = {
-    {"1: the rows of a line move the line's quantity, in its unit and in base units (an article's lines together)",
+    {"1: the rows of a line move the line's quantity, in its unit and in base units",
      [](const Comprobante& c, const QList<Fila>& filas, QStringList& fallas) {
-         for (qsizetype i = 0; i < c.lineas.size(); ++i) {
-             Linea l = c.lineas[i];
+         for (Linea l : c.lineas) {  // an article's lines together
              const int signo = SignoDe(c, l);
-             if (std::any_of(c.lineas.cbegin(), c.lineas.cbegin() + i,
-                             [&](const Linea& antes) { return antes.articulo == l.articulo; }))
-                 continue;
-             for (qsizetype j = i + 1; j < c.lineas.size(); ++j)
-                 if (c.lineas[j].articulo == l.articulo) {
-                     l.cantidad += c.lineas[j].cantidad;
-                     l.enBase += c.lineas[j].enBase;
-                 }
+             l.cantidad = l.enBase = 0;
+             for (const Linea& otra : c.lineas)
+                 if (otra.articulo == l.articulo)
+                     std::tie(l.cantidad, l.enBase) = std::pair{l.cantidad + otra.cantidad, l.enBase + otra.enBase};
              double q = 0, ud = 0, entra = 0;
              for (const Fila& f : filas) {
                  if (f.tc == "PE" || f.articulo != l.articulo)
@@ -345,9 +304,12 @@ const std::vector<std::pair<const char*, Regla>> Reglas = {
      [](const Comprobante& c, const QList<Fila>& filas, QStringList& fallas) {
          if (c.tc != "TRX")
              return;
-         const auto saldo = Saldos(filas, [](const Fila& f) {
-             return f.articulo + "/" + (f.sinLote ? "NULL" : f.lote) + "/" + f.unidad;
-         });
+         std::map<QString, std::pair<double, double>> saldo;
+         for (const Fila& f : filas) {
+             auto& [q, ud] = saldo[f.articulo + "/" + (f.sinLote ? "NULL" : f.lote) + "/" + f.unidad];
+             q += f.cantidad;
+             ud += f.enBase;
+         }
          for (const auto& [clave, q] : saldo)
              if (!Igual(q.first, 0) || !Igual(q.second, 0))
                  fallas << QStringLiteral("%1 nets %2 / %3").arg(clave).arg(q.first).arg(q.second);
@@ -408,29 +370,29 @@ const std::vector<std::pair<const char*, Regla>> Reglas = {
      }},
     {"9: a return made from a voucher enters back exactly the lots, serials and quantities its source took out",
      [](const Comprobante& c, const QList<Fila>& filas, QStringList& fallas) {
-         if (!c.devolucion)
-             return;
-         const auto saldo = Saldos(filas + c.origen, [](const Fila& f) {
-             return f.articulo + "/" + (f.sinLote ? "NULL" : f.lote) + "/" + f.serie;
-         });
+         std::map<QString, double> saldo;  // in the rows' unit and in base units, with the source's rows
+         for (const Fila& f : filas + c.origen)
+             for (const auto& [en, q] : {std::pair{"", f.cantidad}, std::pair{" in base units", f.enBase}})
+                 saldo[f.articulo + "/" + (f.sinLote ? "NULL" : f.lote) + "/" + f.serie + en] += f.tc == "PE" ? 0 : q;
          for (const auto& [clave, q] : saldo)
-             if (!Igual(q.first, 0) || !Igual(q.second, 0))
-                 fallas << QStringLiteral("%1 nets %2 / %3 with its source").arg(clave).arg(q.first).arg(q.second);
+             if (c.tc == "NCX" && !Igual(q, 0))
+                 fallas << QStringLiteral("%1 nets %2 with its source").arg(clave).arg(q);
      }},
     {"10: no row enters a deposit at a position that deposit lacks",
      [](const Comprobante&, const QList<Fila>& filas, QStringList& fallas) {
          for (const Fila& f : filas)
              if (f.cantidad > 0 && f.posicion != "<null>" && !f.posicion.trimmed().isEmpty() &&
-                 !kPosiciones.count(f.deposito + "/" + f.posicion))
-                 fallas << QStringLiteral("%1 enters %2 at '%3' in '%4'").arg(f.articulo).arg(f.cantidad)
-                               .arg(f.posicion, f.deposito);
+                 !kPosiciones.contains(f.deposito + "/" + f.posicion))
+                 fallas << QStringLiteral("%1 enters at %2/%3").arg(f.articulo, f.deposito, f.posicion);
      }},
     {"11: no serial's balance ever passes 1 (a return's with its source's)",
      [](const Comprobante& c, const QList<Fila>& filas, QStringList& fallas) {
-         const auto saldo = Saldos(filas + c.origen, [](const Fila& f) { return f.articulo + "/" + f.serie; });
+         std::map<QString, double> saldo;
+         for (const Fila& f : filas + c.origen)
+             saldo[f.articulo + "/" + f.serie] += f.tc == "PE" ? 0 : f.cantidad;
          for (const auto& [clave, q] : saldo)
-             if (!clave.endsWith("/<null>") && std::abs(q.first) > 1.0005)
-                 fallas << QStringLiteral("serial %1 stands at %2").arg(clave).arg(q.first);
+             if (!clave.endsWith("/<null>") && std::abs(q) > 1.0005)
+                 fallas << QStringLiteral("serial %1 stands at %2").arg(clave).arg(q);
      }},
     {"6: bundles and the weight of a weighable line are moved once, shared among the line's rows as its quantity is",
      [](const Comprobante& c, const QList<Fila>& filas, QStringList& fallas) {
@@ -486,9 +448,9 @@ protected:
         Cfg("AsientosXStock", "SI");
         Tipo("NCX", "E", "Ventas");
         Ejecuta("DELETE FROM MA_POSICIONES");
-        for (const QString& posicion : kPosiciones)
+        for (const QString& p : kPosiciones)
             Ejecuta(QStringLiteral("INSERT INTO MA_POSICIONES (IDDEPOSITO, IDPOSICION, ORDENINGRESO) VALUES ('%1', '%2', 1)")
-                        .arg(posicion.section('/', 0, 0), posicion.section('/', 1)));
+                        .arg(p.section('/', 0, 0), p.section('/', 1)));
         for (const auto& [codigo, cuenta] : {std::pair{"G1", "'1.1.91'"}, std::pair{"G2", "'1.1.92'"},
                                              std::pair{"G3", "NULL"}, std::pair{"G4", "''"}, std::pair{"G5", "' 1.1.91'"}})
             Ejecuta(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, cuentacontableC) "
@@ -517,21 +479,14 @@ protected:
     }
 
     // The voucher written in one mode from a fresh grid; its rows, all columns.
-    QStringList Escrito(Comprobante& c, bool colecta)
+    QStringList Escrito(const Comprobante& c, bool colecta)
     {
-        QList<Celdas> celdas;
-        for (const Linea& l : c.lineas)
-            celdas << l.celdas;
-        // A return's source: the exit of its lines, saved, its rows kept.
-        if (c.devolucion) {
-            Ejecuta("DELETE FROM V_MV_STOCK");
-            Lineas(celdas);
-            EXPECT_FALSE(Escribe("RMX", "000100000049X", false, c.opciones).hayError);
-            c.origen = Lee(Filas(kFilas));
-        }
         Ejecuta("DELETE FROM V_MV_STOCK");
         Ejecuta("DELETE FROM MV_ASIENTOS");
         Ejecuta("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 7 WHERE CODIGO = 'PE  '");
+        QList<Celdas> celdas;
+        for (const Linea& l : c.lineas)
+            celdas << l.celdas;
         Lineas(celdas);
         ui::ScriptedSession sinAvisos;
         const Resultado r = Escribe(c.tc, "000100000050X", colecta, c.opciones);
@@ -543,13 +498,11 @@ protected:
         asiento_ = Filas("SELECT Cuenta, [DEBE-HABER], Importe, CABImporte FROM MV_ASIENTOS "
                          "ORDER BY [DEBE-HABER], Cuenta, Importe");
         asientoIncumple_ = reglas::Incumplidas([this](const QString& sql) { return Filas(sql); });
-        return Filas(kFilas);
+        return Filas("SELECT TC, IdComprobante, Secuencia, IdArticulo, ControladoPor, IdDeposito, IDDEPOSITO_DESTINO, "
+                     "IdPosicion, NroLote, NroSerie, IdUnidad, Cantidad, CantidadUD, IdUnidadBase, EQUIV_UDBASE, "
+                     "IdMotivoStock, Descripcion, Costo, CuentaProveedor, Tc_Origen, IdComprobante_Origen, CANT_BL "
+                     "FROM V_MV_STOCK ORDER BY TC, IdComprobante, Secuencia");
     }
-    static constexpr const char* kFilas =
-        "SELECT TC, IdComprobante, Secuencia, IdArticulo, ControladoPor, IdDeposito, IDDEPOSITO_DESTINO, "
-        "IdPosicion, NroLote, NroSerie, IdUnidad, Cantidad, CantidadUD, IdUnidadBase, EQUIV_UDBASE, "
-        "IdMotivoStock, Descripcion, Costo, CuentaProveedor, Tc_Origen, IdComprobante_Origen, CANT_BL "
-        "FROM V_MV_STOCK ORDER BY TC, IdComprobante, Secuencia";
 
     QStringList asiento_, asientoIncumple_;  // of the voucher written last
 
@@ -587,6 +540,10 @@ TEST_F(GeneradorTest, GeneratedVouchersHoldTheRulesInBothModes)
     for (int n = 0; n < 250; ++n) {
         Comprobante c = Genera(azar, ventana, nuevo);
         Prepara(c);
+        if (Comprobante salida = c; c.tc == "NCX") {  // a return: first the exit of its lines, saved
+            salida.tc = "RMX";
+            c.origen = Lee(Escrito(salida, false));
+        }
         const QStringList ejecutado = Escrito(c, false);
         const QStringList asiento = asiento_;
         conAsiento += !asiento.isEmpty();

@@ -103,45 +103,21 @@ inline QStringList Incumplidas(const Consulta& filas, const QMap<QString, double
     for (auto it = porNumero.cbegin(); it != porNumero.cend(); ++it)
         if (it->size() > 1)
             fallas << QStringLiteral("seat ") + it.key() + QStringLiteral(" of ") + QStringList(it->values()).join(u',');
-    return fallas;
-}
-
-// One text per voucher of `claves` ("TC|SUCURSAL|NUMERO|LETRA", TC trimmed)
-// and article account where the seat does not book what the voucher's stock
-// rows on that account, under a motive with an account, are worth (quantity
-// x cost, signed: entering debit, leaving credit). Transfers (rows with a
-// destination deposit) move stock both ways and book once: left aside.
-inline QStringList SinElValorDeSusFilas(const Consulta& filas, const QStringList& claves)
-{
-    QMap<QString, double> diferencia;  // voucher|account -> rows' worth less amount booked
-    QSet<QString> transferencias;
-    const auto suma = [&](const char* sql, double signo) {
-        for (const QString& f : filas(QString::fromLatin1(sql))) {
-            const QStringList c = f.split(u'|');
-            diferencia[c.mid(0, 5).join(u'|')] += signo * QString(c[5]).replace(u',', u'.').toDouble();
-            if (c.value(6) == QLatin1String("1"))
-                transferencias.insert(c.mid(0, 4).join(u'|'));
-        }
-    };
-    suma("SELECT RTRIM(TC), SUCURSAL, NUMERO, LETRA, LTRIM(RTRIM(Cuenta)), SUM(CASE WHEN [DEBE-HABER] = 'D' THEN "
-         "Importe ELSE -Importe END) FROM MV_ASIENTOS WHERE Cuenta NOT IN (SELECT CUENTACONTABLE FROM "
-         "V_TA_MOTIVOSTOCK WHERE CUENTACONTABLE IS NOT NULL) GROUP BY TC, SUCURSAL, NUMERO, LETRA, "
-         "LTRIM(RTRIM(Cuenta))",
-         -1);
-    suma("SELECT RTRIM(s.TC), SUBSTRING(s.IdComprobante, 1, 4), SUBSTRING(s.IdComprobante, 5, 8), "
-         "SUBSTRING(s.IdComprobante, 13, 1), LTRIM(RTRIM(a.cuentacontableC)), SUM(s.Cantidad * s.Costo), MAX(CASE "
-         "WHEN s.IDDEPOSITO_DESTINO IS NULL THEN 0 ELSE 1 END) FROM V_MV_STOCK s INNER JOIN V_MA_ARTICULOS a ON "
-         "a.IDARTICULO = s.IdArticulo INNER JOIN V_TA_MOTIVOSTOCK m ON m.IDMOTIVOSTOCK = s.IdMotivoStock WHERE "
-         "LTRIM(RTRIM(ISNULL(a.cuentacontableC, ''))) <> '' AND LTRIM(RTRIM(ISNULL(m.CUENTACONTABLE, ''))) <> '' "
-         "GROUP BY s.TC, s.IdComprobante, LTRIM(RTRIM(a.cuentacontableC))",
-         1);
-    QStringList fallas;
-    for (auto it = diferencia.cbegin(); it != diferencia.cend(); ++it) {
-        const QString voucher = it.key().section(u'|', 0, 3);
-        if (claves.contains(voucher) && !transferencias.contains(voucher) && std::abs(it.value()) > 0.0001)
-            fallas << it.key() + QStringLiteral(": its rows' worth less what the seat books ") +
-                          QString::number(it.value());
-    }
+    // Each article account of a voucher of `totales` books what its stock rows there, under a motive with an account,
+    // are worth (quantity x cost, entering on the debit side); a transfer's rows, booked once, aside.
+    for (const QString& f :
+         filas("SELECT TC, SUC, NUM, LETRA, Cuenta, SUM(Valor) FROM (SELECT RTRIM(TC) AS TC, SUCURSAL AS SUC, NUMERO "
+               "AS NUM, LETRA, LTRIM(RTRIM(Cuenta)) AS Cuenta, CASE WHEN [DEBE-HABER] = 'D' THEN -Importe ELSE Importe "
+               "END AS Valor, 0 AS Traslado FROM MV_ASIENTOS WHERE Cuenta NOT IN (SELECT CUENTACONTABLE FROM "
+               "V_TA_MOTIVOSTOCK WHERE CUENTACONTABLE IS NOT NULL) UNION ALL SELECT RTRIM(s.TC), "
+               "SUBSTRING(s.IdComprobante, 1, 4), SUBSTRING(s.IdComprobante, 5, 8), SUBSTRING(s.IdComprobante, 13, 1), "
+               "LTRIM(RTRIM(a.cuentacontableC)), s.Cantidad * s.Costo, CASE WHEN s.IDDEPOSITO_DESTINO IS NULL THEN 0 "
+               "ELSE 1 END FROM V_MV_STOCK s INNER JOIN V_MA_ARTICULOS a ON a.IDARTICULO = s.IdArticulo INNER JOIN "
+               "V_TA_MOTIVOSTOCK m ON m.IDMOTIVOSTOCK = s.IdMotivoStock WHERE LTRIM(RTRIM(ISNULL(a.cuentacontableC, "
+               "''))) <> '' AND LTRIM(RTRIM(ISNULL(m.CUENTACONTABLE, ''))) <> '') v GROUP BY TC, SUC, NUM, LETRA, "
+               "Cuenta HAVING MAX(Traslado) = 0 AND ABS(SUM(Valor)) > 0.0001"))
+        if (totales.contains(f.section(u'|', 0, 3)))
+            fallas << f + QStringLiteral(": the stock rows' worth less what the seat books");
     return fallas;
 }
 

@@ -91,22 +91,16 @@ TEST_F(StockTest, LotBalancesByTheFiltersGiven)
               QStringLiteral(" SELECT SUM(CANTIDAD) AS SaldoStock FROM STK_SERIES_Y_LOTES  WHERE IDARTICULO = '%1' AND "
                              "IdDeposito = '   1'  AND NroLote = '%2'  AND NroLote is NULL ")
                   .arg(Art("A1"), ModGlobal::DuplicaApostrofes(Art("L'7"))));
-
-    // A reception at four positions, its balances kept as its rows were
-    // written: each position is found as typed, one of digits too.
-    Ejecuta("DELETE FROM STK_SERIES_Y_LOTES");
+    // Positions typed at a reception are found as its rows store them, one of digits too.
     QList<Celdas> lineas;
     for (const char* posicion : {"A-01-02", "12", "0102", "B'1"})
         lineas.append({{0, "A2"}, {4, posicion}, {5, "UN"}, {8, "4"}, {23, "-1"}, {24, "|L1|"}, {25, "|4|"}});
     Lineas(lineas);
     Escribe("IRX", "000100000030X", false);
-    Ejecuta("INSERT INTO STK_SERIES_Y_LOTES (IdArticulo, IdDeposito, NroLote, NroSerie, IdPosicion, Cantidad) SELECT "
-            "IdArticulo, IdDeposito, NroLote, NroSerie, IdPosicion, SUM(Cantidad) FROM V_MV_STOCK GROUP BY IdArticulo, "
-            "IdDeposito, NroLote, NroSerie, IdPosicion");
-    for (const char* posicion : {"A-01-02", "12", "0102", "B'1"}) {
-        deposito = "1";
-        EXPECT_EQ(cls_->ObtieneStock("A2", deposito, "L1", "Ignorar", posicion, unidad), 4.0) << posicion;
-    }
+    Ejecuta("INSERT INTO STK_SERIES_Y_LOTES (IdArticulo, IdDeposito, NroLote, IdPosicion, Cantidad) SELECT IdArticulo, "
+            "IdDeposito, NroLote, IdPosicion, Cantidad FROM V_MV_STOCK");
+    for (const char* posicion : {"A-01-02", "12", "0102", "B'1"})
+        EXPECT_EQ(cls_->ObtieneStock("A2", deposito = "1", "L1", "Ignorar", posicion, unidad), 4.0) << posicion;
 }
 
 // Seats: statements built for the movement, executed here as the writer
@@ -651,10 +645,7 @@ TEST_F(StockTest, EachRowOfALineMovesItsOwnItemFromItsOwnLine)
     };
     const char* consumo = "TC, RTRIM(NroLote), IdDeposito, Cantidad, ControladoPor";
     const char* series = "RTRIM(NroLote), RTRIM(NroSerie), Cantidad, CantidadUD";
-    const auto tipoNC = [this] {
-        Ejecuta("DELETE FROM V_TA_CPTE WHERE CODIGO = 'NCX '");
-        Tipo("NCX", "E", "Ventas");
-    };
+    Tipo("NCX", "E", "Ventas");
 
     struct Caso {
         const char* nombre;
@@ -853,26 +844,22 @@ TEST_F(StockTest, EachRowOfALineMovesItsOwnItemFromItsOwnLine)
              insumos("K1", {{"I1", "2"}});
              existencias("I1", "2", {{"M1", "3"}});
          }},
-        // A return loaded from an invoice whose serials were picked: the
-        // pick's lists, its empty last row among them.
+        // Returns loaded from an invoice whose serials were picked: the pick's lists, their empty last row among them.
         {"return of serials picked", "NCX",
          {{{0, "A1"}, {5, "UN"}, {8, "2"}, {22, "-1"}, {24, "|" + kSep + "S1|" + kSep + "S2|" + kSep + "|"},
-           {25, "|1|1|0|"}}},
-         series, {"<null>|S1|1|1", "<null>|S2|1|1"}, {}, tipoNC},
+           {25, "|1|1|0|"}}}, series, {"<null>|S1|1|1", "<null>|S2|1|1"}},
         {"return of lots and serials picked", "NCX",
          {{{0, "A1"}, {5, "UN"}, {8, "4"}, {22, "-1"}, {23, "-1"}, {24, "|L1" + kSep + "S1|L2" + kSep + "|" + kSep + "|"},
-           {25, "|1|3|0|"}}},
-         series, {"L1|S1|1|1", "L2|<null>|3|3"}, {}, tipoNC},
+           {25, "|1|3|0|"}}}, series, {"L1|S1|1|1", "L2|<null>|3|3"}},
         {"transfer from a position", "TRX", {{{0, "A1"}, {4, "A-01-01"}, {5, "UN"}, {8, "5"}}},
          "IdDeposito, IdPosicion, Cantidad", {"   1|A-01-01|-5", "   2|<null>|5"}, deUnoADos},
-        // Each serial is a box: 1 CJ and 12 UN.
-        {"reception of serials in boxes", "IRX",
+        {"reception of serials in boxes of 12", "IRX",
          {{{0, "A1"}, {5, "CJ"}, {44, "UN"}, {10, "12"}, {8, "2"}, {22, "-1"}, {25, "|CX-1|CX-2|"}}}, series,
          {"<null>|CX-1|1|12", "<null>|CX-2|1|12"}},
-        {"exit of serials in boxes", "RMX",
+        {"exit of serials in boxes of 12", "RMX",
          {{{0, "A1"}, {5, "CJ"}, {44, "UN"}, {10, "12"}, {8, "2"}, {77, "24"}, {22, "-1"},
-           {24, "|" + kSep + "CX-1|" + kSep + "CX-2|" + kSep + "|"}, {25, "|1|1|0|"}}},
-         series, {"<null>|CX-1|-1|-12", "<null>|CX-2|-1|-12"}},
+           {24, "|" + kSep + "CX-1|" + kSep + "CX-2|" + kSep + "|"}, {25, "|1|1|0|"}}}, series,
+         {"<null>|CX-1|-1|-12", "<null>|CX-2|-1|-12"}},
         {"transfer of boxes without base quantity", "TRX",
          {{{0, "A1"}, {5, "CJ"}, {44, "UN"}, {10, "12"}, {8, "2"}}}, "IdDeposito, Cantidad, CantidadUD, IdUnidadBase",
          {"   1|-2|-24|UN  ", "   2|2|24|UN  "}, deUnoADos},
