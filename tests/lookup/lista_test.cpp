@@ -99,10 +99,10 @@ protected:
             else if (bar) f.HScroll1->setValue(barra);
             else Escribe(QApplication::focusWidget(), paso.mid(1));
             if (paso[0] == u'>') Tecla(QApplication::focusWidget(), Qt::Key_F5);
-            if (bar || ((tab || atras) && visto)) EXPECT_EQ(f.HScroll1->Value(), bar ? barra : antes) << donde;
+            if (bar || ((tab || atras) && visto)) { EXPECT_EQ(f.HScroll1->Value(), bar ? barra : antes) << donde; }
             if (bar && en >= 0 && !(*f.CmbSearch)(en).isVisible()) destino = -1;
             EXPECT_EQ(Foco(f), en = destino) << donde;
-            if (en >= 0) EXPECT_TRUE(bar ? (*f.CmbSearch)(en).isVisible() : EnVista(f, en)) << donde << ": box " << en;
+            if (en >= 0) { EXPECT_TRUE(bar ? (*f.CmbSearch)(en).isVisible() : EnVista(f, en)) << donde << ": box " << en; }
             focos << (Foco(f) == -1 ? QStringLiteral("L") : QString::number(Foco(f)));
             if (Foco(f) != en) break;
         }
@@ -940,7 +940,7 @@ TEST_F(Lista, TabGoesFromEachSearchBoxToTheNext)
             QCoreApplication::processEvents();
             const QString focos = Recorre(v, c.desde, QString::fromLatin1(c.pasos).split(u' '), c.tabla);
             EXPECT_EQ(focos, QString::fromLatin1(c.focos)) << c.tabla << ": " << c.pasos;
-            if (*c.filas) EXPECT_EQ(Columna(v, 1).join(u' '), QString::fromLatin1(c.filas));
+            if (*c.filas) { EXPECT_EQ(Columna(v, 1).join(u' '), QString::fromLatin1(c.filas)); }
             v.CmdCancelar->click();
         });
         lookup::Consulta().ConsultaSearch(QString::fromLatin1(c.tabla));
