@@ -129,18 +129,21 @@ void ast::Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal,
     QStringList agotados;  // the used-up books met, for the operator
     RS usuario, rs;
 
-    // The seller's defaults. A blank or zero branch (the server pads the
-    // column) is no default branch. The seller's letter is the letter of the
-    // seller's vouchers, with or without a default branch, wherever the
-    // type's books issue it; a type whose books issue none of it (a work
-    // order's books issue X) is numbered by its own books' letter.
+    // The seller's defaults. A seller whose branch is empty or "0000" has no
+    // defaults. A branch of blanks (the server pads the column) asks for no
+    // branch, but the seller's letter stands. The seller's letter is the
+    // letter of the seller's vouchers wherever the type's books issue it; a
+    // type whose books issue none of it (a work order's books issue X) is
+    // numbered by its own books' letter.
     trap([&] {
         if (EsUno(tc, {"OT", "FC", "NC", "ND"}) && Trim(Sucursal).isEmpty() &&
             ModGlobal::ExisteRegistro(QStringLiteral("TA_Usuarios"), ModGlobal::gUsuarioLogeado,
                                       QStringLiteral("Nombre"), &usuario, Variant(8), QString(), true)) {
-            const QString sucot = Trim(Funciones::ValorNoNulo(usuario->Fields("sucot").Value()).toString());
+            const QString sucot = Funciones::ValorNoNulo(usuario->Fields("sucot").Value()).toString();
+            if (sucot.isEmpty() || sucot == u"0000")
+                return;
             if (legacy::Val(sucot) != 0)
-                Sucursal = QStringLiteral("*") + sucot;
+                Sucursal = QStringLiteral("*") + Trim(sucot);
             const QString letot = Trim(Funciones::ValorNoNulo(usuario->Fields("letot").Value()).toString());
             if (!letot.isEmpty() && LetraValida(letot) == legacy::UCase(letot) &&
                 Abre(QStringLiteral("SELECT * FROM V_TA_CPTE  WHERE CODIGO = '") + rc +
