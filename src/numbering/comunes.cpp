@@ -77,6 +77,20 @@ bool CubreElNumero(const Variant& desde, const Variant& hasta, double numero)
            (falta(desde) || numero >= Funciones::TextoADoble(desde));
 }
 
+bool Cero(const Variant& v)
+{
+    return !v.IsNull() && !v.IsEmpty() && Funciones::TextoADoble(v) == 0;
+}
+
+double SucursalDelLibro(const RS& rs, const QString& l)
+{
+    const auto sucursal = [&](const QString& letra) {
+        return legacy::Val(Funciones::ValorNoNulo(rs->Fields(Columna(letra, QStringLiteral("_SUC_DEFAULT"))).Value()).toString());
+    };
+    const double propia = sucursal(l);
+    return propia != 0 ? propia : sucursal(QStringLiteral("A"));
+}
+
 bool Abre(const QString& sql, RS& rs, bool enGCnn)
 {
     DB_Dll& db = ModGlobal::gDB();

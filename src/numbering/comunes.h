@@ -45,6 +45,14 @@ QString Siguiente(const legacy::Variant& m);
 // covers none.
 bool CubreElNumero(const legacy::Variant& desde, const legacy::Variant& hasta, double numero);
 
+// A stored 0: Null and empty are no number at all.
+bool Cero(const legacy::Variant& v);
+
+// The branch a book issues letter l for: the letter's own column, or, where
+// that is empty or 0, the book's A column (books split per letter leave the
+// other letters' columns empty). 0 when the book names no branch.
+double SucursalDelLibro(const RS& rs, const QString& l);
+
 // Opens a read-only, forward-only query through the database class (on
 // gCnn when enGCnn) and says whether it has a row.
 bool Abre(const QString& sql, RS& rs, bool enGCnn = false);

@@ -72,10 +72,17 @@ void Stock::Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QStrin
         if (!SinAlias)
             alias = ast::ObtieneTCNumeracion(TC);
     });
+    // The number has the fixed form of the key whatever the books gave (a
+    // type without books proposes "1", "1", "X"): branch of 4 digits, number
+    // of 8, so that the checks below and the stored ids see one form.
     trap([&] {
         QString tope = QStringLiteral("99999999");
         ast::Obtener_Nro_Comprobante_Contable(alias, Sucursal, Numero, Letra, ModificaNumeracion, QString(), UNegocio,
                                               tope);
+        if (Numero.isEmpty())
+            return;
+        Sucursal = Sucursal4(Variant(Sucursal));
+        Numero = Numero8(Variant(Numero));
     });
     // No number from the books (every one used up, the operator told):
     // nothing to verify and nothing to write.
@@ -163,12 +170,6 @@ Variant Stock::AsignarNumeroComprobante(const QString& TC, QString& Sucursal, QS
     if (!trap([&] {
             Obtener_Nro_Comprobante(TC, Sucursal, numero, Letra, modifica, true, QString(), ModGlobal::gUNegocio,
                                     false);
-            if (numero.isEmpty())
-                return;
-            // The id has a fixed form whatever the book gave (a type without
-            // books proposes "1", "1", "X"): branch of 4 digits, number of 8.
-            Sucursal = Sucursal4(Variant(Sucursal));
-            numero = Numero8(Variant(numero));
         }))
         return {};
     // Every book used up: no id (the operator has been told).

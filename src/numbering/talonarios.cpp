@@ -41,12 +41,13 @@ double Valor(const Variant& v)
 }
 
 // A book that accepts any number for letter l: both bounds 0 with the
-// numbering modifiable.
+// numbering modifiable. Bounds never set up (Null) are not 0: such a letter
+// has no number at all.
 bool AceptaCualquiera(const RS& rs, const QString& l)
 {
     const Variant modifica = rs->Fields("Modificanumeracion").Value();
-    return Valor(rs->Fields(Columna(l, QStringLiteral("_NRO_DESDE"))).Value()) == 0 &&
-           Valor(rs->Fields(Columna(l, QStringLiteral("_NRO_HASTA"))).Value()) == 0 && !modifica.IsNull() &&
+    return Cero(rs->Fields(Columna(l, QStringLiteral("_NRO_DESDE"))).Value()) &&
+           Cero(rs->Fields(Columna(l, QStringLiteral("_NRO_HASTA"))).Value()) && !modifica.IsNull() &&
            !modifica.IsEmpty() && legacy::CBool(modifica);
 }
 
@@ -83,6 +84,17 @@ bool TieneNumero(const RS& rs, const QString& l)
     return !hasta.IsNull() && !hasta.IsEmpty() && Proxima(rs, l) <= Funciones::TextoADoble(hasta);
 }
 
+// The book covers number n for letter l: its range holds it, or n is the
+// number the book itself hands out next while it has numbers (below a pad's
+// first form too), or the book is open to any number (both bounds 0,
+// numbering modifiable) or numbered outside.
+bool Cubre(const RS& rs, const QString& l, double n)
+{
+    return Abierto(rs, l) || (TieneNumero(rs, l) && n == Proxima(rs, l)) ||
+           CubreElNumero(rs->Fields(Columna(l, QStringLiteral("_NRO_DESDE"))).Value(),
+                         rs->Fields(Columna(l, QStringLiteral("_NRO_HASTA"))).Value(), n);
+}
+
 // An expiry and the voucher's date are compared as texts. Dates are brought
 // to the form yyyymmdd first, so that the text order is the date order; a
 // date text that is not a date is compared as it is.
@@ -117,18 +129,29 @@ void ast::Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal,
     QStringList agotados;  // the used-up books met, for the operator
     RS usuario, rs;
 
+    // The seller's defaults. A seller whose branch is empty or "0000" has no
+    // defaults. A branch of blanks (the server pads the column) asks for no
+    // branch, but the seller's letter stands. The seller's letter is the
+    // letter of the seller's vouchers wherever the type's books issue it; a
+    // type whose books issue none of it (a work order's books issue X) is
+    // numbered by its own books' letter.
     trap([&] {
         if (EsUno(tc, {"OT", "FC", "NC", "ND"}) && Trim(Sucursal).isEmpty() &&
             ModGlobal::ExisteRegistro(QStringLiteral("TA_Usuarios"), ModGlobal::gUsuarioLogeado,
                                       QStringLiteral("Nombre"), &usuario, Variant(8), QString(), true)) {
             const QString sucot = Funciones::ValorNoNulo(usuario->Fields("sucot").Value()).toString();
-            if (!sucot.isEmpty() && sucot != u"0000") {
-                Sucursal = QStringLiteral("*") + sucot;
-                const QString letot = Funciones::ValorNoNulo(usuario->Fields("letot").Value()).toString();
-                if (!Trim(letot).isEmpty()) {
-                    Letra = letot;
-                    letraFija = true;
-                }
+            if (sucot.isEmpty() || sucot == u"0000")
+                return;
+            if (legacy::Val(sucot) != 0)
+                Sucursal = QStringLiteral("*") + Trim(sucot);
+            const QString letot = Trim(Funciones::ValorNoNulo(usuario->Fields("letot").Value()).toString());
+            if (!letot.isEmpty() && LetraValida(letot) == legacy::UCase(letot) &&
+                Abre(QStringLiteral("SELECT * FROM V_TA_CPTE  WHERE CODIGO = '") + rc +
+                         QStringLiteral("' AND (LETRAs LIKE('%") + ModGlobal::DuplicaApostrofes(letot) +
+                         QStringLiteral("%')) "),
+                     rs, true)) {
+                Letra = letot;
+                letraFija = true;
             }
         }
     });
@@ -173,8 +196,11 @@ void ast::Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal,
             db.AbrirRecordset(sql, rs, db.gCnn, 0, 1, -1, true);
             hay = !rs->Bof();
         });
+        // No book of the unit, or none issuing the letter or of the branch
+        // asked: every book of the type is walked, and the walk tells which
+        // gives a number (never a number of no book).
         trap([&] {
-            if (!hay && !Trim(UNegocio).isEmpty()) {
+            if (!hay && (!Trim(UNegocio).isEmpty() || !condicion.isEmpty())) {
                 db.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_CPTE  WHERE CODIGO = '") + rc +
                                       QStringLiteral("' ORDER BY TALONARIO"),
                                   rs, db.gCnn, 0, 1, -1, true);
@@ -194,11 +220,9 @@ void ast::Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal,
     }
 
     // For these types a branch asked for passes over the books of other
-    // branches.
+    // branches, and over a book that names no branch for the letter.
     const bool porSucursal = deVentas && !Trim(Sucursal).isEmpty();
-    const auto deOtraSucursal = [&](const Variant& sucDefault) {
-        return porSucursal && !sucDefault.IsNull() && Funciones::TextoADoble(sucDefault) != legacy::Val(Sucursal);
-    };
+    const auto deOtraSucursal = [&](double sucursal) { return porSucursal && sucursal != legacy::Val(Sucursal); };
     // The books are walked for the letter asked first: a book that does not
     // issue it is passed over while another book of the type, of the branch
     // asked, may (books are often split per letter, one pad each). Only when
@@ -236,7 +260,7 @@ void ast::Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal,
             if (!otraLetra) {
                 trap([&] {
                     const QString l = Trim(Letra);
-                    const Variant sucDefault = rs->Fields(Columna(l, QStringLiteral("_SUC_DEFAULT"))).Value();
+                    const double sucDefault = SucursalDelLibro(rs, l);
                     if (deOtraSucursal(sucDefault))
                         return;  // a book of another branch
                     emiteLaLetra = true;
@@ -249,7 +273,7 @@ void ast::Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal,
                     const QString vence = FormaOrdenable(Funciones::ValorNoNulo(rs->Fields(ColumnaVence(l)).Value()));
                     if (!(Fecha.isEmpty() || vence.isEmpty() || FormaOrdenable(Variant(Fecha)) <= vence))
                         return;  // expired
-                    Sucursal = legacy::Format(Variant(Valor(sucDefault)), QStringLiteral("0000"));
+                    Sucursal = legacy::Format(Variant(sucDefault), QStringLiteral("0000"));
                     Numero = legacy::Format(Variant(Proxima(rs, l)), QStringLiteral("00000000"));
                     Tope = legacy::Format(Variant(Valor(rs->Fields(Columna(l, QStringLiteral("_NRO_HASTA"))).Value())),
                                           QStringLiteral("00000000"));
@@ -370,7 +394,12 @@ void ast::ActualizaNumeracionComprobante(const QString& TC, const QString& Nombr
         return;
     // The book that moves is the one covering the voucher's own number (the
     // caller passes the number that follows it): the voucher of a book's last
-    // number moves that book past its range, not the next book on.
+    // number moves that book past its range, not the next book on. Where
+    // books overlap, the one chosen for the proposal handed the number out
+    // and moves while it covers the number at the voucher's branch: moving
+    // another would leave it handing the same number out again.
+    const QString rc = Codigo(Trim(alias), 4);
+    const std::int16_t elegido = gTalonario;
     double propio = 0;
     trap([&] {
         QString mensaje;
@@ -378,10 +407,19 @@ void ast::ActualizaNumeracionComprobante(const QString& TC, const QString& Nombr
         Stock::ValidaNumeracionComprobante(alias, Sucursal, legacy::Format(Variant(propio), QStringLiteral("00000000")),
                                            Letra, mensaje, QString());
     });
+    trap([&] {
+        RS rs;
+        if (gTalonario != elegido &&
+            Abre(QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '") + rc +
+                     QStringLiteral("' AND TALONARIO =") + QString::number(elegido),
+                 rs, true) &&
+            SucursalDelLibro(rs, Letra) == Funciones::TextoADoble(Variant(Sucursal)) && Cubre(rs, Letra, propio))
+            gTalonario = elegido;
+        db.CierraRecordset(rs);
+    });
     if (trap.left())
         return;
 
-    const QString rc = Codigo(Trim(alias), 4);
     RS rs;
     Libro libro;
     bool hay = false;
@@ -444,11 +482,7 @@ void ast::ActualizaNumeracionComprobante(const QString& TC, const QString& Nombr
         if (Letra.isEmpty())
             Letra = QStringLiteral("X");
     });
-    trap([&] {
-        otraSucursal = Funciones::TextoADoble(Funciones::ValorNoNulo(
-                           rs->Fields(Columna(Letra, QStringLiteral("_SUC_DEFAULT"))).Value())) !=
-                       Funciones::TextoADoble(Variant(Sucursal));
-    });
+    trap([&] { otraSucursal = SucursalDelLibro(rs, Letra) != Funciones::TextoADoble(Variant(Sucursal)); });
     if (trap.left())
         return;
     if (!otraSucursal) {
@@ -462,15 +496,8 @@ void ast::ActualizaNumeracionComprobante(const QString& TC, const QString& Nombr
                 Funciones::TextoANumero(ultimo) + legacy::Currency(1) > Funciones::TextoANumero(Variant(Numero)))
                 graba = false;
             // A number no book covers (typed by the user) moves no book: the
-            // book chosen for the proposal keeps its next number. The number
-            // the book itself hands out next, while it has numbers, always
-            // moves it, below a pad's first form too. A book open to any
-            // number (both bounds 0, numbering modifiable) or numbered
-            // outside covers every number.
-            const bool suya = libro.principal && TieneNumero(rs, Letra) && propio == Proxima(rs, Letra);
-            if (libro.principal && graba && !Abierto(rs, Letra) && !suya &&
-                !CubreElNumero(rs->Fields(Columna(Letra, QStringLiteral("_NRO_DESDE"))).Value(),
-                               rs->Fields(Columna(Letra, QStringLiteral("_NRO_HASTA"))).Value(), propio))
+            // book chosen for the proposal keeps its next number.
+            if (libro.principal && graba && !Cubre(rs, Letra, propio))
                 graba = false;
         });
         if (GeneraSentencia) {

@@ -29,12 +29,6 @@ std::optional<double> Numerico(const Variant& v)
     return Funciones::TextoADoble(v);
 }
 
-bool Cero(const Variant& v)
-{
-    const auto n = Numerico(v);
-    return n && *n == 0;
-}
-
 // Modificanumeracion as a logical value; Null is false.
 bool Logico(const Variant& v)
 {
@@ -86,10 +80,15 @@ bool Stock::ValidaNumeracionComprobante(const QString& TC, const QString& Sucurs
     const QString desde = Columna(Letra, QStringLiteral("_NRO_DESDE"));
     const QString hasta = Columna(Letra, QStringLiteral("_NRO_HASTA"));
 
+    // The book's branch for the letter is its A column where the letter's own
+    // is empty or 0, as the choice of the book reads it.
     RS rs;
     bool ext = false;
+    const QString suc = Columna(Letra, QStringLiteral("_SUC_DEFAULT"));
     Abre(QStringLiteral("Select * from v_ta_cpte  with(nolock)  where codigo = '") + tc4 + QStringLiteral("' and ") +
-             Columna(Letra, QStringLiteral("_SUC_DEFAULT = ")) + sucursal.toString(),
+             (Letra == u"A" ? suc + QStringLiteral(" = ") + sucursal.toString()
+                            : QStringLiteral("(%1 = %2 OR (ISNULL(%1, 0) = 0 AND A_SUC_DEFAULT = %2))")
+                                  .arg(suc, sucursal.toString())),
          rs);
     while (!rs->Eof()) {
         ext = Externo(rs->Fields("Externo").Value());

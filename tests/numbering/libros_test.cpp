@@ -94,12 +94,14 @@ TEST_F(Libros, SalesDrawFromABookOfTheirBranchAndLetterAndMoveIt)
 {
     const QString rm = "X_SUC_DEFAULT = 1, X_NRO_DESDE = %1, X_NRO_HASTA = %2, X_ULTIMO_NRO = %3";
     const QString b = "B_SUC_DEFAULT = 1, B_NRO_DESDE = 1, B_NRO_HASTA = 1000, B_ULTIMO_NRO = 20";
+    const QString ot = rm.arg(1).arg(99999999).arg(12), demo = "A_ULTIMO_NRO = 301, " + QString(b).replace("20", "301");
     const QString contadores = "SELECT Talonario, A_ULTIMO_NRO, B_ULTIMO_NRO, X_ULTIMO_NRO FROM V_TA_CPTE WHERE "
                                "CODIGO = '%1' ORDER BY Talonario";
     const struct Caso {
         const char *nombre, *tc;
         QList<QStringList> libros, ventas;  // letters, branch, `otros`; branch and letter asked, id ("": the box)
         QStringList ultimos;
+        const char* usuario = "sucot = '0001', letot = 'B'";
     } casos[] = {
         {"a book moved to a new pad, its counter below the range", "RM", {{"X", "1", rm.arg(101).arg(200).arg(57)}},
          {{"", "X", "000100000101X"}, {"", "X", "000100000102X"}}, {"1|10|<null>|103"}},
@@ -130,12 +132,27 @@ TEST_F(Libros, SalesDrawFromABookOfTheirBranchAndLetterAndMoveIt)
         {"a stock book without a first number, its next ids taken", "AJP",
          {{"X", "1", "X_SUC_DEFAULT = 1, X_NRO_HASTA = 1000, X_ULTIMO_NRO = 60"}}, {{"", "X", "000100000062X"}},
          {"1|10|<null>|63"}},
+        {"a work order of a seller whose default letter is B", "OT", {{"X", "NULL", ot}}, {{"", "", "000100000012X"}},
+         {"1|10|<null>|13"}},
+        {"the same, its book open to typed numbers", "OT", {{"X", "NULL", ot + ", Modificanumeracion = 1"}},
+         {{"", "", "000100000012X"}}, {"1|10|<null>|13"}},
+        {"letter B listed, never set up", "FC", {{"A,B", "1", "Modificanumeracion = 1"}}, {{"0001", "*B", ""}}, {"1|10|<null>|<null>"}},
+        {"letter B of the branch by its A column", "FC", {{"A,B", "1", "B_NRO_DESDE = 1, B_NRO_HASTA = 1000, B_ULTIMO_NRO = 5"}},
+         {{"0001", "*B", "000100000005B"}, {"*0001", "*B", "000100000006B"}}, {"1|10|7|<null>"}},
+        {"a seller whose default branch is blank", "FC", {{"A,B", "1", demo}}, {{"", "", "000100000301A"}},
+         {"1|302|301|<null>"}, "sucot = '    ', letot = NULL"},
+        {"the same seller, letter B", "FC", {{"A,B", "1", demo}}, {{"", "", "000100000301B"}}, {"1|301|302|<null>"},
+         "sucot = '    ', letot = 'B'"},
+        {"a letter no book issues, no business unit", "FC", {{"A,B", "1", demo}}, {{"0001", "*E", ""}}, {"1|301|301|<null>"}},
+        {"overlapping books", "FC", {{"A", "1", "A_NRO_HASTA = 99999999, A_ULTIMO_NRO = 500"}, {"A", "1", "A_NRO_DESDE = 501, A_ULTIMO_NRO = 0"}},
+         {{"0001", "*A", "000100000500A"}, {"0001", "*A", "000100000501A"}, {"0001", "*A", "000100000502A"}},
+         {"1|503|<null>|<null>", "2|0|<null>|<null>"}},
     };
-    Ejecuta("UPDATE TA_USUARIOS SET sucot = '0001', letot = 'B' WHERE NOMBRE = 'DEMO'");
     Ejecuta("DELETE FROM V_MV_STOCK WHERE TC = 'AJP'");
     Ejecuta("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE) VALUES ('AJP ', '000100000060X'), ('AJP ', '000100000061X')");
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
+        Ejecuta(QStringLiteral("UPDATE TA_USUARIOS SET %1 WHERE NOMBRE = 'DEMO'").arg(c.usuario));
         for (int i = 0; i < c.libros.size(); ++i)
             Libro(c.tc, i + 1, c.libros[i][0], c.libros[i][1], "1", "1000", "10", c.libros[i].value(2), i > 0);
         for (const QStringList& v : c.ventas) {

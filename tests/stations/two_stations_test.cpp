@@ -65,6 +65,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -108,9 +109,12 @@ const struct LibroDelDia {
     int talonario, sucursal, desde, hasta, ultimo;
 } kLibrosDelDia[] = {{"FC", "A", 1, 1, 1, 500, 450}, {"FC", "B", 2, 1, 1, 1000, 20}, {"FC", "A", 3, 1, 501, 1000, 0},
                      {"FC", "A", 4, 2, 1, 100, 80},  {"RM", "X", 1, 1, 101, 200, 57}, {"RM", "A", 2, 1, 1, 999, 5},
-                     {"RM", "B", 3, 1, 1, 999, 9},   {"FC", "C", 4, 2, 1, 1000, -1},  {"PR", "A", 1, 1, 0, 0, 0}};
+                     {"RM", "B", 3, 1, 1, 999, 9},   {"FC", "C", 4, 2, 1, 1000, -1},  {"PR", "A", 1, 1, 0, 0, 0},
+                     {"RM", "X", 4, 1, 102, 200, 0}, {"OT", "X", 1, 1, 1, 99999999, 12}, {"AJP", "X", 1, 1, 1, 999, 60}};
 // Its sales: type, branch and letter asked, branch and letter given (credit
-// notes draw from the invoices' books; the user's default is 0001, B; "": no book).
+// notes draw from the invoices' books; the user's default is 0001, B, and a
+// work order's books issue X only; "": no book). RM's book 4 lies inside book
+// 1; FC's book 1 and AJP's list E, never set up.
 const struct PedidoDelDia {
     const char *tc, *sucursal, *letra, *sucursalDada, *letraDada;
 } kPedidosDelDia[] = {
@@ -118,7 +122,8 @@ const struct PedidoDelDia {
     {"FC", "", "", "0001", "B"},       {"FC", "0002", "*A", "0002", "A"}, {"FC", "0002", "B", "0002", "A"},
     {"FC", "0002", "*B", "", ""},      {"FC", "0003", "*A", "", ""},      {"NC", "0003", "A", "", ""},
     {"FC", "0002", "*C", "0002", "C"}, {"PR", "0001", "A", "0001", "A"},  {"RM", "", "X", "0001", "X"},
-    {"RM", "", "A", "0001", "A"},      {"RM", "", "B", "0001", "B"}};
+    {"RM", "", "A", "0001", "A"},      {"RM", "", "B", "0001", "B"},      {"OT", "", "", "0001", "X"},
+    {"AJP", "", "", "0001", "X"},      {"AJP", "", "*E", "", ""},         {"FC", "0001", "*E", "", ""}};
 
 // One sale ending the station's transaction: number, voucher row and book
 // moved on, committed, or rolled back and false when no book gave a number;
@@ -453,14 +458,13 @@ TEST_F(DosEstaciones, SeatNumbersRunOnWithoutGapsAfterRefusedSaves) {
 // type, branch and letter; (2) each inside the range of a book of its branch
 // and letter; (3) a book's numbers run from its first proposal to just below
 // its counter; (4) a number carries the branch asked, and the letter asked with "*" or
-// the seller's; (5) no number, and then its box and no other, only when every book of that branch
-// and letter is used up; (6) the killed sale leaves no row and no book moved.
+// the seller's where the type's books issue it; (5) no number, and then its box and no other, only when every
+// book of that branch and letter is used up; (6) the killed sale leaves no row and no book moved.
 TEST_F(DosEstaciones, ADayOfSalesDrawsEachNumberOnceFromABookOfTheBranchAndLetterAsked) {
     {
         DB_Dll& db = testdb::openMain(QStringLiteral("DEMO"));
-        for (const char* sql : {"DELETE FROM V_TA_CPTE WHERE CODIGO IN ('FC', 'NC', 'RM', 'PR')",
-                                "DELETE FROM V_MV_CPTE WHERE TC IN ('FC', 'NC', 'RM', 'PR')",
-                                "DELETE FROM MV_ASIENTOS WHERE TC IN ('FC', 'NC', 'RM', 'PR')",
+        for (const char* sql : {"DELETE FROM V_TA_CPTE WHERE CODIGO IN ('FC', 'NC', 'RM', 'PR', 'OT', 'AJP')",
+                                "DELETE FROM V_MV_CPTE", "DELETE FROM MV_ASIENTOS",
                                 "DELETE FROM TA_CONFIGURACION WHERE Clave IN ('NUM_FC', 'NUM_NC', 'NUM_RM', 'NUM_PR')",
                                 "INSERT INTO TA_CONFIGURACION (Clave, Grupo, Valor) VALUES ('NUM_NC', 'DATOS', 'FC')",
                                 "UPDATE TA_USUARIOS SET sucot = '0001', letot = 'B' WHERE NOMBRE = 'DEMO'"})
@@ -476,7 +480,9 @@ TEST_F(DosEstaciones, ADayOfSalesDrawsEachNumberOnceFromABookOfTheBranchAndLette
                                 "1000 WHERE CODIGO = 'FC' AND Talonario = 4",
                                 "UPDATE V_TA_CPTE SET A_SUC_DEFAULT = 0, A_NRO_DESDE = 0, A_NRO_HASTA = 0, A_ULTIMO_NRO = 0 "
                                 "WHERE CODIGO = 'FC' AND Letras = 'B'",
-                                "UPDATE V_TA_CPTE SET Modificanumeracion = 1 WHERE CODIGO = 'PR'"})
+                                "UPDATE V_TA_CPTE SET Modificanumeracion = 1 WHERE CODIGO = 'PR'",
+                                "UPDATE V_TA_CPTE SET Modificanumeracion = 1, Letras = Letras + ',E' WHERE CODIGO = 'AJP' OR "
+                                "(CODIGO = 'FC' AND Talonario = 1)"})
             db.gCnn->Execute(QString::fromLatin1(sql));
         ModGlobal::ResetDatabaseObjects();
     }
@@ -494,7 +500,7 @@ TEST_F(DosEstaciones, ADayOfSalesDrawsEachNumberOnceFromABookOfTheBranchAndLette
             const QString avisos = QString::fromLocal8Bit(p->readAllStandardError());
             for (QString linea : salida.split(u'\n')) {
                 if (linea.startsWith(u"grabado "))
-                    grabados << linea.mid(8, 2).leftJustified(4) + u'|' + linea.mid(11);
+                    grabados << linea.section(u' ', 1, 1).leftJustified(4) + u'|' + linea.section(u' ', 2, 2);
                 else if (linea.startsWith(u"sin numero "))
                     agotados << linea.mid(11).replace(QLatin1String("NC "), QLatin1String("FC "));
             }
@@ -504,15 +510,19 @@ TEST_F(DosEstaciones, ADayOfSalesDrawsEachNumberOnceFromABookOfTheBranchAndLette
             EXPECT_EQ(avisos.count(QStringLiteral("ajeno ")), 0) << "(4) " << avisos.left(2000).toStdString();
         }
         const QStringList filas = Filas(
-            QStringLiteral("SELECT TC + '|' + IDCOMPROBANTE FROM V_MV_CPTE WHERE TC IN ('FC', 'NC', 'RM', 'PR') ORDER BY 1"));
+            QStringLiteral("SELECT TC + '|' + IDCOMPROBANTE FROM V_MV_CPTE ORDER BY 1"));
         grabados.sort();
         EXPECT_EQ(filas, grabados) << "(6)";
-        EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM (SELECT IDCOMPROBANTE FROM V_MV_CPTE WHERE TC IN ('FC', 'NC', "
-                                       "'RM', 'PR') GROUP BY CASE WHEN TC = 'NC' THEN 'FC' ELSE RTRIM(TC) END, IDCOMPROBANTE "
-                                       "HAVING COUNT(*) > 1) d")),
+        EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM (SELECT IDCOMPROBANTE FROM V_MV_CPTE GROUP BY CASE WHEN TC = "
+                                       "'NC' THEN 'FC' ELSE RTRIM(TC) END, IDCOMPROBANTE HAVING COUNT(*) > 1) d")),
                   QStringList{"0"}) << "(1)";
         int enLibros = 0;
         for (const LibroDelDia& l : kLibrosDelDia) {
+            if (std::any_of(kLibrosDelDia, &l, [&](const LibroDelDia& o) {  // inside it: the earlier book hands out
+                    return QLatin1String(o.tc) == l.tc && *o.letra == *l.letra && o.sucursal == l.sucursal &&
+                           o.desde <= l.desde && l.hasta <= o.hasta;
+                }))
+                continue;
             SCOPED_TRACE(QStringLiteral("%1 %2").arg(l.tc).arg(l.talonario).toStdString());
             const QString tc = QLatin1String(l.tc), suc = cifras(l.sucursal, 4), letra = QLatin1String(l.letra);
             const long hasta = l.hasta ? l.hasta : 99999999;  // open to any number

@@ -328,28 +328,41 @@ TEST_F(AsientoTest, SeatsAreNumberedWithinTheSubJournalTheyAreStoredUnder)
 
 // Every cost-of-goods book used up: after the box, no seat under a blank
 // key; a new book gives the next invoice its seat, 2 x 10, under the number
-// the book holds next.
+// the book holds next. Four invoices' seats then take numbers that never
+// repeat, from the book at 7 and without any book.
 TEST_F(AsientoTest, ACostOfGoodsSeatWithoutANumberIsNotWritten)
 {
     Ejecuta("INSERT INTO V_TA_MotivoVta (IdMotivoVta, Descripcion) VALUES ('   1', 'Mostrador')");
     Ejecuta("INSERT INTO V_TA_Input_Ventas (IdMotivoVta, COSTO_MERCADERIA) VALUES ('   1', '5.9.01')");
     Ejecuta("UPDATE V_TA_CPTE SET X_NRO_HASTA = 99, X_ULTIMO_NRO = 100 WHERE CODIGO = 'CMV '");
     Lineas({{{0, "P1"}, {8, "2"}, {41, "10"}}});
-    const auto asiento = [&](const char* factura) {
-        QString motivo = "1", tc = "FC", suc = "0001", nro = factura, letra = "X";
+    const auto asiento = [&](const QString& factura) {
+        QString motivo = "1", tc = "FC", suc = factura.left(4), nro = factura.mid(4, 8), letra = factura.mid(12);
         int secuencia = 1;
         return asientos_->GeneraAsientoStock(*grilla_, motivo, tc, suc, nro, letra, "05/11/2026", true, 99, 0,
                                              &secuencia);
     };
     ui::ScriptedSession dialogos;
     dialogos.expectMsgBox("Todos los talonarios del comprobante CMV");
-    EXPECT_EQ(asiento("00000070"), "");
+    EXPECT_EQ(asiento("000100000070X"), "");
     dialogos.verifyDone();
     Ejecuta("UPDATE V_TA_CPTE SET X_NRO_HASTA = 999 WHERE CODIGO = 'CMV '");
-    Ejecuta(asiento("00000071"));
+    Ejecuta(asiento("000100000071X"));
     EXPECT_EQ(Filas("SELECT Cuenta, [DEBE-HABER], Importe, SUCURSAL, NUMERO, CPTE_ORIGEN FROM MV_ASIENTOS ORDER BY "
                     "[DEBE-HABER]"),
               (QStringList{"5.9.01|D|20|0001|00000100|000100000071X", "1.3.01|H|20|0001|00000100|000100000071X"}));
+    const std::pair<const char*, QStringList> libros[] = {
+        {"UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 7 WHERE CODIGO = 'CMV '",
+         {"000100000007X", "000100000008X", "000100000009X", "000100000010X"}},
+        {"DELETE FROM V_TA_CPTE WHERE CODIGO = 'CMV '",
+         {"000100000001X", "000100000002X", "000100000003X", "000100000004X"}}};
+    for (const auto& [libro, numeros] : libros) {
+        Ejecuta("DELETE FROM MV_ASIENTOS");
+        Ejecuta(libro);
+        for (const char* factura : {"000100000301A", "000200000040B", "000100000302B", "000200000041A"})
+            Ejecuta(asiento(factura));
+        EXPECT_EQ(Filas("SELECT DISTINCT SUCURSAL + NUMERO + LETRA FROM MV_ASIENTOS ORDER BY 1"), numeros) << libro;
+    }
 }
 
 // A second click while the writer or the seat waits for the database runs
