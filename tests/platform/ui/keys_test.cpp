@@ -59,13 +59,8 @@ TEST(Keys, EnterOnAFocusedButtonPressesIt)
     QLineEdit texto(&caja);
     QPushButton porDefecto(QStringLiteral("Aceptar"), &caja);
     porDefecto.setDefault(true);
-    caja.show();
-    const struct {
-        QAbstractButton* b;
-        QKeyCombination tecla;
-        int pulsado;
-        bool repite = false;
-        QWidget* en = nullptr;  // the box the key reaches, when not the button
+    const struct {  // en: the box the key reaches, when not the button
+        QAbstractButton* b; QKeyCombination tecla; int pulsado; bool repite = false; QWidget* en = nullptr;
     } casos[] = {
         {&boton, Qt::Key_Return, 1}, {&boton, Qt::KeypadModifier | Qt::Key_Enter, 1}, {&herramienta, Qt::Key_Return, 1},
         {&boton, Qt::ControlModifier | Qt::Key_Return, 0}, {&boton, Qt::AltModifier | Qt::Key_Return, 0},
@@ -75,7 +70,7 @@ TEST(Keys, EnterOnAFocusedButtonPressesIt)
     };
     for (const auto& c : casos) {
         int pulsado = 0;
-        caja.show();
+        caja.show();  // a press of its default button closes it
         const auto conexion = QObject::connect(c.b, &QAbstractButton::clicked, [&] { ++pulsado; });
         QKeyEvent tecla(QEvent::KeyPress, c.tecla.key(), c.tecla.keyboardModifiers(), QStringLiteral("\r"), c.repite);
         QApplication::sendEvent(c.en ? c.en : c.b, &tecla);
