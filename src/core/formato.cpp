@@ -212,8 +212,9 @@ QString MinutosAHora(double Minutos, std::int32_t& Horas, std::int32_t& Mins, bo
 QString MinutosATexto(long long Minutos, const QString& Separador, int Digitos)
 {
     const long long magnitud = Minutos < 0 ? -Minutos : Minutos;
-    const auto parte = [Digitos](long long n) { return QString::number(n).rightJustified(Digitos, u'0'); };
-    return (Minutos < 0 ? QStringLiteral("-") : QString()) + parte(magnitud / 60) + Separador + parte(magnitud % 60);
+    return (Minutos < 0 ? QStringLiteral("-") : QString()) +
+           QString::number(magnitud / 60).rightJustified(Digitos, u'0') + Separador +
+           QString::number(magnitud % 60).rightJustified(2, u'0');
 }
 
 }  // namespace ModGlobal

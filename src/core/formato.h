@@ -40,10 +40,11 @@ double HoraAMinutos(const QString& Texto, const QString& Horas = {}, const QStri
 // text: -90 is "-01:30" with Horas -1 and Mins -30.
 QString MinutosAHora(double Minutos, std::int32_t& Horas, std::int32_t& Mins, bool UsaDosPuntos = false);
 
-// Whole minutes as hours, the separator and the minutes below 60, each part
-// at least Digitos digits and the sign once in front ("-01:30" for -90 with
-// two digits, "-0:30" for -30 with one). Every signed duration shown as
-// hours and minutes is written by it.
+// Whole minutes as hours of at least Digitos digits, the separator and the
+// minutes below 60 in two digits, the sign once in front ("-01:30" for -90
+// with two digits, "3:05" for 185 and "-0:30" for -30 with one): minutes of
+// one digit would read as tens beside the lines' times. Every signed duration
+// shown as hours and minutes is written by it.
 QString MinutosATexto(long long Minutos, const QString& Separador, int Digitos);
 
 }  // namespace ModGlobal

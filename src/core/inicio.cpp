@@ -273,11 +273,14 @@ private:
                 ventana->TxtDbName->setText(gDB().gDBName);
                 ventana->TxtServidor->setText(gDB().gServidor);
                 ventana->TxtUserId->setText(gUsuarioLogeado);
-                // The first time the window shows the session's password;
-                // after a rejected attempt in it the rejected password is not
-                // offered again (the right one typed after a click would be
-                // appended to it); the name stays.
-                ventana->TxtUserPassword->setText(intentos == 1 ? gPassword : QString());
+                // The window only ever comes up after a rejection, of the
+                // session's password or of one typed in it: the rejected
+                // password is not offered again (the right one typed after a
+                // click would be appended to it), and the emptied box takes
+                // the focus, where the operator's next keys belong; the name
+                // stays.
+                ventana->TxtUserPassword->setText(QString());
+                ventana->TxtUserPassword->setFocus();
                 ventana->CboPlataformaDB->setCurrentIndex(0);
                 ventana->Aceptar = false;
                 ui::ShowModal(ventana);

@@ -148,7 +148,7 @@ bool DB_Dll::EsperaReconexion(int Intentos, const QString& Mensaje)
                     break;
                 ventana.prgIntentos->setValue(int(i * 100 / Intentos));
                 // The retry button only serves on the last try of a batch.
-                ventana.CmdReintentar->setEnabled(i == Intentos);
+                ventana.HabilitaReintentar(i == Intentos);
                 ui::DoEvents();
                 if (ReintentaConectar()) {
                     volvio = true;

@@ -80,6 +80,21 @@ void frmReconectar::Form_Load()
     prgIntentos->setValue(0);
 }
 
+// Greyed while it has the focus (or before the window had one), the button
+// leaves it to the window itself, where Enter presses nothing: the toolkit
+// would hand it to "Cerrar Sistema", and the Enter the operator meant for a
+// retry would end the program. Lit again, it takes the focus back. A focus
+// the operator moved to "Cerrar Sistema" stays there.
+void frmReconectar::HabilitaReintentar(bool habilitado)
+{
+    const QWidget* foco = focusWidget();
+    if (!habilitado && (!foco || foco == CmdReintentar))
+        setFocus(Qt::OtherFocusReason);
+    CmdReintentar->setEnabled(habilitado);
+    if (habilitado && (!foco || foco == this))
+        CmdReintentar->setFocus(Qt::OtherFocusReason);
+}
+
 void frmReconectar::showEvent(QShowEvent* event)
 {
     AjustaAFuente();

@@ -28,6 +28,9 @@ public:
 
     void CmdReintentar_Click() { Reintentar = true; }
     void cmdCancelar_Click() { Cancelar = true; }
+    // Lights or greys "Reintentar", which serves only on the last try of a
+    // batch, keeping the operator's Enter off "Cerrar Sistema".
+    void HabilitaReintentar(bool habilitado);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <random>
 
@@ -150,7 +151,7 @@ TEST_F(Inicio, PasswordIgualALaBaseSeBuscaEnLaTabla)
     dlg.onModal(QStringLiteral("frmAcceso"), [](QWidget* w) {
         auto* f = qobject_cast<frmAcceso*>(w);
         EXPECT_EQ(f->TxtUserId->text(), QStringLiteral("NADIE"));
-        EXPECT_EQ(f->TxtUserPassword->text(), QStringLiteral("* *"));
+        EXPECT_EQ(f->TxtUserPassword->text(), QString()) << "\"* *\" was rejected";
         EXPECT_EQ(f->TxtDbName->text(), QStringLiteral("DEMO"));
         EXPECT_EQ(f->TxtServidor->text(), QStringLiteral("(sqlite)"));
         f->bcCancelar_Click();
@@ -217,14 +218,34 @@ TEST_F(Inicio, LaSesionEsDeQuienEntra)
                            "UPDATE TA_CONFIGURACION SET Valor = 'SI' WHERE Clave = 'USAFACTURAPROFORMA'")
                 .arg(Funciones::CodificaClave(QStringLiteral("aa")), Funciones::CodificaClave(QStringLiteral("pp")),
                      Funciones::CodificaClave(QStringLiteral("pw1"))));
-    // rechazada: a wrong password typed first; the window comes back with the name and no password.
+    // rechazada: a wrong password typed first; the window comes back with the name and no password. Every window
+    // comes up with the rejected password gone and the focus in its box: the password typed there, Enter held to
+    // "Conectar" and Enter.
     const char* ana = " ; @server=(sqlite); @dbname=DEMO; @usuario=ANA; @Password=; @ParametroAdicional=; gurm@ ; "
                       "@UsuarioLogeado = ; @Caja=;";
-    const struct { const char *linea, *entra, *usuario, *unegocio, *clases, *rechazada = ""; } casos[] = {
+    const struct {
+        const char *linea, *entra, *usuario, *unegocio, *clases, *rechazada = "", *clave = "pp";
+        bool proforma = true;
+    } casos[] = {
         {ana, "PEDRO", "PEDRO", "   2", "BC"},
         {"@server=(sqlite); @dbname=DEMO; @usuario=O'Neil; @Password=pw1;", "", "O'Neil", "   1", ""},
         {ana, " PEDRO", "PEDRO", "   2", "BC"},  // the name as the user's row has it, however it was typed
         {ana, "PEDRO", "PEDRO", "   2", "BC", "CLAVE2"},
+        {"@server=(sqlite);@dbname=DEMO;@usuario=OPERADOR;@Password=mala;", "OPERADOR", "OPERADOR", "   1", "", "otra",
+         "clave1"},
+        {"@server=(sqlite); @dbname=DEMO; @usuario=ANA; @Password=vieja;", "ANA", "ANA", "   1", "A", "", "aa", false},
+    };
+    const auto teclea = [](const char* nombre, const char* clave) {
+        return [=](QWidget* w) {
+            auto* f = qobject_cast<frmAcceso*>(w);
+            EXPECT_EQ(f->TxtUserPassword->text(), QString()) << "the rejected password is not offered again";
+            EXPECT_EQ(f->focusWidget(), static_cast<QWidget*>(f->TxtUserPassword));
+            f->TxtUserId->setText(QString::fromUtf8(nombre));
+            for (const QChar letra : QString::fromUtf8(clave)) testutil::HoldKey(f, 0, 0, letra);
+            testutil::HoldKey(f, Qt::Key_Return, 2, QStringLiteral("\r"));
+            EXPECT_EQ(f->focusWidget(), static_cast<QWidget*>(f->bcAceptar));
+            testutil::HoldKey(f, Qt::Key_Return, 0, QStringLiteral("\r"));
+        };
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.linea);
@@ -233,24 +254,17 @@ TEST_F(Inicio, LaSesionEsDeQuienEntra)
         if (*c.entra)
             EsperaClaveIncorrecta(dlg);
         if (*c.rechazada) {
-            dlg.onModal(QStringLiteral("frmAcceso"), Teclea(QString::fromUtf8(c.entra), QString::fromUtf8(c.rechazada)));
+            dlg.onModal(QStringLiteral("frmAcceso"), teclea(c.entra, c.rechazada));
             EsperaIntentoFallido(dlg);
-            dlg.onModal(QStringLiteral("frmAcceso"), [](QWidget* w) {
-                auto* f = qobject_cast<frmAcceso*>(w);
-                EXPECT_EQ(f->TxtUserId->text(), QStringLiteral("PEDRO"));
-                EXPECT_EQ(f->TxtUserPassword->text(), QString()) << "the rejected password is not offered again";
-                f->TxtUserPassword->insert(QStringLiteral("pp"));
-                f->bcAceptar_Click();
-            });
-        } else if (*c.entra) {
-            dlg.onModal(QStringLiteral("frmAcceso"), Teclea(QString::fromUtf8(c.entra), QStringLiteral("pp")));
         }
+        if (*c.entra)
+            dlg.onModal(QStringLiteral("frmAcceso"), teclea(c.entra, c.clave));
         ASSERT_FALSE(Inicia(QString::fromUtf8(c.linea)));
         dlg.verifyDone();
         EXPECT_EQ(gUsuarioLogeado, QString::fromUtf8(c.usuario));
         EXPECT_EQ(gUNegocio, QString::fromUtf8(c.unegocio));
         EXPECT_EQ(gClasePusa, QString::fromUtf8(c.clases));
-        EXPECT_TRUE(UsaFacturaProforma) << "the signed-in user's proforma flag";
+        EXPECT_EQ(UsaFacturaProforma, c.proforma) << "the signed-in user's proforma flag";
         const ParametrosConexion lanzado = LeeParametrosConexion(ParametrosLanzamiento(QString()));
         EXPECT_EQ(lanzado.UsuarioLogeado, QString::fromUtf8(c.usuario));
         EXPECT_TRUE(ValidaUsuario(lanzado.Usuario, lanzado.PasswordTexto)) << "a launched program signs in";

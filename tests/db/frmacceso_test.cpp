@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -286,6 +287,20 @@ TEST_F(AccesoTest, TheFirstKeyReplacesTheHintHoweverTheBoxGotTheFocus)
             ASSERT_EQ(caja->text(), caja != w.TxtUserId && tiene.isEmpty() ? sugerencia : tiene)
                 << "seed 74, draw " << vuelta << ", " << caja->objectName().toStdString() << ", step " << k;
         }
+        // Enter held there (a press and its repeats) walks the boxes and stops on "Conectar", which no repeat
+        // presses; one stroke on it (held or not) presses it once.
+        QWidget* const porEnter[] = {w.TxtUserId, w.TxtUserPassword, w.TxtDbName, w.TxtServidor, w.bcAceptar};
+        const int repite = uno(5), desde = int(std::find(porEnter, porEnter + 5, caja) - porEnter);
+        int pulsado = 0;
+        const auto cuenta = QObject::connect(w.bcAceptar, &QPushButton::clicked, [&] { ++pulsado; });
+        testutil::HoldKey(caja, Qt::Key_Return, repite, QStringLiteral("\r"));
+        const bool llega = desde + 1 + repite >= 4, pulsa = llega && uno(2);
+        ASSERT_EQ(w.focusWidget(), porEnter[std::min(desde + 1 + repite, 4)]) << "seed 74, draw " << vuelta;
+        if (pulsa) testutil::HoldKey(w.bcAceptar, Qt::Key_Return, uno(4), QStringLiteral("\r"));
+        QObject::disconnect(cuenta);
+        ASSERT_EQ(pulsado, pulsa ? 1 : 0) << "seed 74, draw " << vuelta << ", " << repite << " repeats";
+        w.show();
+        QApplication::setActiveWindow(&w);
     }
     testutil::ExpectWholeLabels(w);
 }

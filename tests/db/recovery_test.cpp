@@ -147,6 +147,19 @@ TEST_F(Recovery, ReconnectWindowButtons)
     int intentos = 0;
     EXPECT_EQ(db.ManejaErrorConexion(3709, intentos, QStringLiteral("X")), 2);
     EXPECT_TRUE(dlg.remaining().isEmpty());
+
+    // Greying "Reintentar" never hands the focus to "Cerrar Sistema": lit on the 10th try it has it again, and
+    // Enter starts the next batch (the file back at the 12th pause).
+    progreso.clear();
+    dlg.onWait = [&] {
+        frmReconectar& f = frmReconectar::Default();
+        QApplication::setActiveWindow(&f);
+        progreso.push_back(f.prgIntentos->value());
+        if (progreso.size() == 10) testutil::HoldKey(&f, Qt::Key_Return, 0, QStringLiteral("\r"));
+        if (progreso.size() == 12) RestoreDatabase();
+    };
+    EXPECT_TRUE(db.EsperaReconexion(10, QStringLiteral("Rutina")));
+    EXPECT_EQ(progreso.size(), 12);
 }
 
 TEST_F(Recovery, OneQuestionAtATime)

@@ -85,6 +85,20 @@ TEST_F(Ventana, EnterMovesTheFocusAndTheFocusedBoxIsColoured)
                                (QWidget*)f.txtComplemento, (QWidget*)f.CmdAceptar})
         EXPECT_EQ(Enter(), siguiente) << siguiente->objectName().toStdString();
     EXPECT_EQ(f.txtComplemento->text(), QStringLiteral("0")) << "Enter types nothing";
+    EXPECT_TRUE(testutil::ShowsFocusMark(*f.CmdAceptar)) << "a button reached by Enter shows its focus";
+    EXPECT_TRUE(f.grab().save(QDir(QStringLiteral(VORDANE_BINARY_DIR)).filePath(QStringLiteral("form1_enter.png"))));
+
+    // Enter held (a press and three repeats) in the complement box stops on "&Aceptar"; held on it, one deletion.
+    Prepara("FP", "0001", "00000100", "A");
+    ui::ScriptedSession dlg;
+    for (const auto& [desde, lineas] : {std::pair<QWidget*, int>{f.txtComplemento, 0}, {f.CmdAceptar, 2}}) {
+        desde->setFocus();
+        if (lineas) dlg.expectMsgBox(QStringLiteral("Anulado sin Errores, se actualizaron 14 registros"));
+        testutil::HoldKey(desde, Qt::Key_Return, 3, QStringLiteral("\r"));
+        EXPECT_EQ(QApplication::focusWidget(), f.CmdAceptar);
+        EXPECT_EQ(LineasLog().size(), lineas) << desde->objectName().toStdString();
+    }
+    EXPECT_TRUE(dlg.failures().isEmpty()) << dlg.failures().join(u'\n').toStdString();
 }
 
 TEST_F(Ventana, CancelarEndsTheProgram)

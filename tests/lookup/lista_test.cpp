@@ -74,7 +74,8 @@ protected:
                (ancho <= f.picFields->width() ? std::abs(caja.width() - ancho) <= 2 : std::abs(left) <= 2);
     }
     // Steps from box `en` (-1 the list): T Tab, S Shift+Tab, B the bar to its end (B<n> to n), >text typed and F5,
-    // F that with the start of the first row's cell; skipped: Tab from the list, Shift+Tab from box 0, F5 in it.
+    // F that with the start of the first row's cell, H<n> Enter held on "&Marcar" with n repeats; skipped: Tab from
+    // the list, Shift+Tab from box 0, F5 in it.
     // Tab and Shift+Tab go box to box (the list after the last), the box reached in view, the bar left alone if it
     // was; the bar stays where put (a box it hides gives the focus to the list); F5 keeps the focus, in view.
     static QString Recorre(Lib_FrmCons3& f, int en, const QStringList& pasos, const QString& tabla)
@@ -89,6 +90,17 @@ protected:
             const bool ninguno = paso == u"F" || paso == u">" || (paso == u"T" && en < 0) || (paso == u"S" && en == 0);
             if (ninguno || paso.contains(QRegularExpression("[%_*\\[',]"))) continue;
             const std::string donde = tabla.toStdString() + ": " + (hecho << paso).join(", ").toStdString();
+            if (paso[0] == u'H') {  // Enter held on "&Marcar" (H<repeats>): one press; the focus then goes back
+                int pulsado = 0;
+                const auto cuenta = QObject::connect(f.CmdTodos, &QPushButton::clicked, [&] { ++pulsado; });
+                f.CmdTodos->setFocus();
+                testutil::HoldKey(f.CmdTodos, Qt::Key_Return, paso.mid(1).toInt(), QStringLiteral("\r"));
+                QObject::disconnect(cuenta);
+                EXPECT_EQ(pulsado, 1) << donde;
+                if (en < 0) Vista(f.ListView1)->setFocus();
+                else (*f.CmbSearch)(en).SetFocus();
+                continue;
+            }
             const int antes = f.HScroll1->Value(), barra = paso == u"B" ? f.HScroll1->Max() : paso.mid(1).toInt();
             const bool tab = paso == u"T", atras = paso == u"S", bar = paso[0] == u'B';
             int destino = tab ? (en + 1 < n ? en + 1 : -1) : atras ? (en < 0 ? n - 1 : en - 1) : en;
@@ -373,6 +385,7 @@ TEST_F(Lista, GeneratedSearchesFindTheRowsOfADirectQuery)
             tablas << ModGlobal::RegistroConsulta::desdeBytes(r).Tabla.trimmed();
     }
     ASSERT_EQ(tablas.size(), 11);
+    std::mt19937 sostenida(82);
     for (const QString& tabla : tablas + QStringList{"SELECT CODIGO, NOMBRE, FECHA, IMPORTE, SALDO, VIGENTE FROM GEN"}) {
         ui::ScriptedSession dlg;
         int vistas = 0;
@@ -384,6 +397,9 @@ TEST_F(Lista, GeneratedSearchesFindTheRowsOfADirectQuery)
                 pasos << (accion > 0 ? QStringList{"", "T", "S", "F"}[accion]
                                      : uno(3) == 0 ? QStringLiteral("B") : "B" + QString::number(uno(f.HScroll1->Max() + 1)));
             }
+            // and Enter held once, drawn apart so that the walks stay as they were
+            const int lugar = int(sostenida() % 15);
+            pasos.insert(lugar, "H" + QString::number(sostenida() % 4));
             Recorre(f, 0, pasos, tabla);
             f.CmdNueva->click();
             const QStringList todas = filas(f);

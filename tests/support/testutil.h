@@ -4,7 +4,10 @@
 #include "platform/ui/application.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QString>
+#include <QStyleOption>
+#include <QWidget>
 
 #include <functional>
 #include <ostream>
@@ -34,6 +37,33 @@ inline QApplication& testApp()
         return a;
     }();
     return *app;
+}
+
+// A key held down as the window system sends it: the press, `repeats`
+// presses marked as repeats (each after its release), then the release;
+// each to the widget of w's window that has the focus by then.
+inline void HoldKey(QWidget* w, int qtKey, int repeats, const QString& text = {})
+{
+    const auto send = [&](QEvent::Type type, bool repeat) {
+        QWidget* focus = w->window()->focusWidget();
+        QKeyEvent e(type, qtKey, Qt::NoModifier, text, repeat);
+        QApplication::sendEvent(focus ? focus : w, &e);
+    };
+    send(QEvent::KeyPress, false);
+    for (int i = 0; i < repeats; ++i) {
+        send(QEvent::KeyRelease, true);
+        send(QEvent::KeyPress, true);
+    }
+    send(QEvent::KeyRelease, false);
+}
+
+// The widget is drawn with its focus mark: it has the focus and its window
+// shows the focus, as after Tab.
+inline bool ShowsFocusMark(const QWidget& w)
+{
+    QStyleOption o;
+    o.initFrom(&w);
+    return (o.state & QStyle::State_HasFocus) && (o.state & QStyle::State_KeyboardFocusChange);
 }
 
 // The number of the run-time error that f raises, 0 when none.

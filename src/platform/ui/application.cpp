@@ -22,8 +22,10 @@ void PrepareApplication()
         QFont::insertSubstitutions(QString::fromLatin1(windows), sustitutos);
     // Their captions may still need more room than the windows give them.
     FitLabelsOnShow();
-    // Enter on a focused button presses it, in every window.
+    // Enter on a focused button presses it, in every window; a focus moved
+    // by a key shows its mark.
     PressFocusedButtonOnEnter();
+    ShowFocusMovedByKeys();
 }
 
 }  // namespace ui

@@ -10,7 +10,8 @@ namespace ui {
 //   Serif", "Tahoma", "Arial"); each is mapped to an installed font of close
 //   width, and every window fits its labels to their captions whenever it is
 //   shown (labels.h).
-// - Keys: Enter on a focused button presses it in every window (keys.h).
+// - Keys: Enter on a focused button presses it in every window, once
+//   however long held, and a focus moved by a key shows its mark (keys.h).
 void PrepareApplication();
 
 }  // namespace ui

@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -82,6 +84,23 @@ int keyAscii(const QKeyEvent& event)
 
 namespace {
 
+bool isPlainEnter(const QKeyEvent& key)
+{
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+           (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// Whether Enter reaching `watched` presses a button of its own: a box (a
+// message or input box) presses its default button on Enter in its boxes.
+bool pressesDefaultButton(QObject* watched)
+{
+    auto* dialog = qobject_cast<QDialog*>(watched);
+    if (!dialog) return false;
+    for (const QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->isDefault() && b->isVisible()) return b->isEnabled();
+    return false;
+}
+
 class EnterPressesButton : public QObject {
 public:
     using QObject::QObject;
@@ -91,16 +110,54 @@ protected:
     {
         if (event->type() != QEvent::KeyPress) return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
-            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-            return false;
+        if (!isPlainEnter(*key)) return false;
         // Command buttons only: a check box or an option button takes no Enter.
         auto* button = qobject_cast<QAbstractButton*>(watched);
-        if (!button || !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button))) return false;
+        if (!button || !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)))
+            return key->isAutoRepeat() && pressesDefaultButton(watched);
         if (!button->isEnabled()) return false;
-        button->click();
+        // The key's repeats while it is held press nothing: held in the last
+        // box, the first press moves the focus to the button and stops there.
+        if (!key->isAutoRepeat()) button->click();
         return true;
     }
+};
+
+// Remembers whether the operator's last press was a key or the mouse, and
+// marks the window of a focus moved after a key (by the key's own handler,
+// or a window coming up after it) as the toolkit marks it after Tab.
+class KeysShowTheFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            lastWasKey_ = true;
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::TouchBegin:
+            lastWasKey_ = false;
+            break;
+        case QEvent::FocusIn: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (!lastWasKey_ || reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason ||
+                reason == Qt::MenuBarFocusReason || reason == Qt::NoFocusReason)
+                break;
+            if (auto* w = qobject_cast<QWidget*>(watched)) w->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    bool lastWasKey_ = false;
 };
 
 }  // namespace
@@ -110,6 +167,15 @@ void PressFocusedButtonOnEnter()
     static QPointer<EnterPressesButton> filter;
     if (!filter && qApp) {
         filter = new EnterPressesButton(qApp);
+        qApp->installEventFilter(filter);
+    }
+}
+
+void ShowFocusMovedByKeys()
+{
+    static QPointer<KeysShowTheFocus> filter;
+    if (!filter && qApp) {
+        filter = new KeysShowTheFocus(qApp);
         qApp->installEventFilter(filter);
     }
 }

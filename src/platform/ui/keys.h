@@ -55,7 +55,16 @@ int keyAscii(const QKeyEvent& event);
 // Enter on a focused button does what its click does, in every window, as
 // in any desktop program: the program's windows are plain widgets (no
 // dialog's default buttons), and their own key handlers never see the key.
+// A held Enter is one press: its repeats press no button (neither the
+// focused one nor a box's default button), so a held Enter walks the boxes
+// of a window and stops on its button.
 // Installed once for the application (PrepareApplication does it).
 void PressFocusedButtonOnEnter();
+
+// A focus moved by a key (Enter walking the boxes, a handler giving a
+// button the focus on a key, a window coming up after one) shows its mark,
+// as after Tab: the toolkit marks the focus only for Tab and the arrows.
+// Installed once for the application (PrepareApplication does it).
+void ShowFocusMovedByKeys();
 
 }  // namespace ui

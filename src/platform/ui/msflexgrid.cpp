@@ -245,6 +245,10 @@ void MSFlexGrid::setFixedRows(long n)
 {
     if (n < 0 || n > d->rows)
         invalidValue();
+    // A grid not scrolled keeps its first scrollable row under the fixed
+    // ones, however many they become (0 shows row 0 at the top).
+    if (d->topRow == d->fixedRows)
+        d->topRow = n;
     d->fixedRows = n;
     d->topRow = std::max(d->topRow, n);
     updateBars();
@@ -257,6 +261,8 @@ void MSFlexGrid::setFixedCols(long n)
 {
     if (n < 0 || n > d->cols)
         invalidValue();
+    if (d->leftCol == d->fixedCols)
+        d->leftCol = n;
     d->fixedCols = n;
     d->leftCol = std::max(d->leftCol, n);
     updateBars();

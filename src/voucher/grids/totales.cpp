@@ -142,9 +142,10 @@ void ClsCmnCptes::TotalizadorControl(ui::MSFlexGrid* MSFlexGrid1, ui::MSFlexGrid
         });
         // The parts are summed as minutes and split once, so minutes past 59
         // go into the hours ("3:90" is 4:30) and a negative line time is
-        // taken off the whole ("-0,5" and "2" are 1:30), the sign in front.
-        // With decimal hours configured (separator ".") the line times have
-        // no parts; the total is then shown in decimal hours too.
+        // taken off the whole ("-0,5" and "2" are 1:30), the sign in front;
+        // the minutes in two digits (1:30 and 1:35 are 3:05). With decimal
+        // hours configured (separator ".") the line times have no parts; the
+        // total is then shown in decimal hours too.
         QString tiempo;
         if (sinPartes) {
             std::int32_t h = 0, mi = 0;

@@ -3,7 +3,9 @@
 #include "qt_app.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -43,7 +45,8 @@ TEST(Keys, TypedCharacters)
     EXPECT_EQ(ui::keyAscii(QKeyEvent(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, "\x03")), 0);
 }
 
-// Enter on a focused button presses it once; not with Ctrl or Alt, when disabled, or on a check box.
+// Enter on a focused button presses it once; not with Ctrl or Alt, when disabled, or on a check box. A key repeat
+// presses no button: neither the focused one nor, from a box, its window's default button.
 TEST(Keys, EnterOnAFocusedButtonPressesIt)
 {
     testApp();
@@ -52,18 +55,28 @@ TEST(Keys, EnterOnAFocusedButtonPressesIt)
     QToolButton herramienta(&ventana);
     QCheckBox marca(QStringLiteral("Marca"), &ventana);
     apagado.setEnabled(false);
-    const struct { QAbstractButton* b; QKeyCombination tecla; int pulsado; } casos[] = {
+    QDialog caja;
+    QLineEdit texto(&caja);
+    QPushButton porDefecto(QStringLiteral("Aceptar"), &caja);
+    porDefecto.setDefault(true);
+    const struct {  // en: the box the key reaches, when not the button
+        QAbstractButton* b; QKeyCombination tecla; int pulsado; bool repite = false; QWidget* en = nullptr;
+    } casos[] = {
         {&boton, Qt::Key_Return, 1}, {&boton, Qt::KeypadModifier | Qt::Key_Enter, 1}, {&herramienta, Qt::Key_Return, 1},
         {&boton, Qt::ControlModifier | Qt::Key_Return, 0}, {&boton, Qt::AltModifier | Qt::Key_Return, 0},
         {&apagado, Qt::Key_Return, 0}, {&marca, Qt::Key_Return, 0},
+        {&boton, Qt::Key_Return, 0, true}, {&herramienta, Qt::KeypadModifier | Qt::Key_Enter, 0, true},
+        {&porDefecto, Qt::Key_Return, 1, false, &texto}, {&porDefecto, Qt::Key_Return, 0, true, &texto},
     };
     for (const auto& c : casos) {
         int pulsado = 0;
+        caja.show();  // a press of its default button closes it
         const auto conexion = QObject::connect(c.b, &QAbstractButton::clicked, [&] { ++pulsado; });
-        QKeyEvent tecla(QEvent::KeyPress, c.tecla.key(), c.tecla.keyboardModifiers(), QStringLiteral("\r"));
-        QApplication::sendEvent(c.b, &tecla);
+        QKeyEvent tecla(QEvent::KeyPress, c.tecla.key(), c.tecla.keyboardModifiers(), QStringLiteral("\r"), c.repite);
+        QApplication::sendEvent(c.en ? c.en : c.b, &tecla);
         QObject::disconnect(conexion);
-        EXPECT_EQ(pulsado, c.pulsado) << c.b->metaObject()->className() << " " << std::hex << c.tecla.toCombined();
+        EXPECT_EQ(pulsado, c.pulsado) << c.b->metaObject()->className() << " " << std::hex << c.tecla.toCombined()
+                                      << (c.repite ? " repeated" : "");
     }
     EXPECT_FALSE(marca.isChecked());
 }

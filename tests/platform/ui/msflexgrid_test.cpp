@@ -264,6 +264,12 @@ TEST_F(FlexGrid, CellGeometryMatchesWhereTheCellIs)
     g.setRow(39);
     EXPECT_GT(g.CellTop() + g.CellHeight(), g.Height());
     EXPECT_EQ(g.TopRow(), 1);
+
+    // No fixed row or column: cell (0, 0) at the top-left corner inside the frame, not scrolled out of view.
+    MSFlexGrid sinFijas(&form);
+    sinFijas.setRows(4), sinFijas.setCols(4), sinFijas.setFixedCols(0), sinFijas.setFixedRows(0), sinFijas.show();
+    sinFijas.setRow(0), sinFijas.setCol(0);
+    EXPECT_EQ(std::tuple(sinFijas.TopRow(), sinFijas.CellLeft(), sinFijas.CellTop()), std::tuple(0L, 15L, 15L));
 }
 
 TEST_F(FlexGrid, PaintsHeadersColoursAndHiddenColumns)

@@ -292,6 +292,14 @@ TEST_F(Disenos, TaskOtherConceptAndTotalsGrids)
             EXPECT_GT(g->ColWidth(g->Col()), 0) << g->Col();
         }
     }
+    // Laid out as OT on grids without a fixed column: the current cell (1, 0) at the grid's left edge.
+    for (ui::MSFlexGrid* g : {tareas(), articulos(), otros()}) g->setFixedCols(0);
+    ClsCmnCptes ot;
+    Inicializa(ot, QStringLiteral("OT"));
+    for (ui::MSFlexGrid* g : {tareas(), articulos(), otros()}) {
+        g->setRow(1), g->setCol(0);
+        EXPECT_EQ(g->CellLeft(), 15) << g->ColWidth(0);
+    }
     const std::vector<Col> columnasTotales = {{0, "Descripcion", "50X"}, {1, "Cantidad ITEM'S", "15X"},
                                               {2, "Cantidad", "10X"}};
     Compara(*totales(), 3, {columnasTotales});

@@ -123,6 +123,11 @@ TEST_F(Totales, TaskTimeTotal)
     EXPECT_EQ(Filas().value(0), QStringLiteral("Tareas | 2 | 1:30 | C0FFFF"));
     Llena(*tareas(), {{{0, "T1"}, {2, "0:30"}}, {{0, "T2"}, {2, "-2"}}});
     EXPECT_EQ(total(), QStringLiteral("-1:30"));
+    // Minutes in two digits, as the lines' times: 1:30 and 1:35 are 3:05; 2 hours 2:00.
+    Llena(*tareas(), {{{0, "T1"}, {2, "1:30"}}, {{0, "T2"}, {2, "1:35"}}});
+    EXPECT_EQ(total(), QStringLiteral("3:05"));
+    Llena(*tareas(), {{{0, "T1"}, {2, "2"}}});
+    EXPECT_EQ(total(), QStringLiteral("2:00"));
     // Minutes past 59 go into the hours.
     Llena(*tareas(), {{{0, "T1"}, {2, "1:45"}}, {{0, "T2"}, {2, "1:45"}}, {{0, "T3"}, {2, "0:05"}}});
     EXPECT_EQ(total(), QStringLiteral("3:35"));
@@ -183,7 +188,7 @@ TEST_F(Totales, VisibleTabWithoutItsGridGoesToTheErrorBox)
     EXPECT_TRUE(dlg.shown()[0].title.contains(QStringLiteral("TotalizadorControl")));
     // The tasks block stands; the articles block stopped before its total row.
     EXPECT_EQ(totales()->TextMatrix(1, 0) + totales()->TextMatrix(1, 1) + totales()->TextMatrix(1, 2),
-              QStringLiteral("Tareas00:0"));
+              QStringLiteral("Tareas00:00"));
     EXPECT_EQ(totales()->Rows(), 3);
 
     // Ignore to a time past the hours' range and to a quantity past a
@@ -195,7 +200,7 @@ TEST_F(Totales, VisibleTabWithoutItsGridGoesToTheErrorBox)
     dlg.expectMsgBox(QString(), ui::vbIgnore);
     cls.TotalizadorControl(tareas(), articulos(), otros(), totales(), solapas);
     EXPECT_EQ(dlg.shown().size(), 3);
-    EXPECT_EQ(Filas(), QStringList({"Tareas | 2 | 1:0 | C0FFFF", "Articulos | 2 | 2 | C0FFFF", "- |  |  | C0E0FF",
+    EXPECT_EQ(Filas(), QStringList({"Tareas | 2 | 1:00 | C0FFFF", "Articulos | 2 | 2 | C0FFFF", "- |  |  | C0E0FF",
                                     "A1- |  | 2 | C0E0FF", "A2- |  | 0 | C0E0FF", " |  |  | FF0000"}));
 }
 

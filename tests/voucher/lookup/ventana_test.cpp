@@ -335,6 +335,7 @@ TEST_F(Ventana, EnterMovesFromNameToNumberToSearch)
     EXPECT_EQ(QApplication::focusWidget(), f.TxtNumero);
     enter();
     EXPECT_EQ(QApplication::focusWidget(), f.CmdBuscar);
+    EXPECT_TRUE(testutil::ShowsFocusMark(*f.CmdBuscar)) << "a button reached by Enter shows its focus";
     EXPECT_EQ(f.ListView1->ListItems().Count(), 1) << "the search waits for the button";
     enter();
     EXPECT_EQ(f.ListView1->ListItems().Count(), 0);

@@ -180,7 +180,7 @@ TEST_F(Posiciones, ARowIsProposedWhatItHoldsAndShownOnlyItsOwnItem)
         double cantidad;
         bool lote;
         QString anteriores, cuarta, posiciones;
-        QString ajuste = {};  // the notice of a sum above the line; enter: Enter on "&Aceptar", not its click
+        QString ajuste = {};  // the notice of a sum above the line; enter: the keys to "&Aceptar", not its click
         bool enter = false;
     };
     const Caso casos[] = {
@@ -205,8 +205,11 @@ TEST_F(Posiciones, ARowIsProposedWhatItHoldsAndShownOnlyItsOwnItem)
                 f.CmdAceptar->click();
                 EXPECT_TRUE(f.isVisible());
                 f.CmdCancelar->click();
-            } else if (c.enter) {
-                f.CmdAceptar->setFocus();
+            } else if (c.enter) {  // "0" and Enter held on the last row stop on "&Aceptar", marked; Enter accepts
+                QApplication::setActiveWindow(&f);
+                Escribe(f, f.MSFlexGrid1->Rows() - 1, 4, "0", 0);
+                testutil::HoldKey(f.TxtEdit, Qt::Key_Return, 3, QStringLiteral("\r"));
+                EXPECT_TRUE(f.isVisible() && testutil::ShowsFocusMark(*f.CmdAceptar));
                 Tecla(f.CmdAceptar, Qt::Key_Return);
             } else {
                 f.CmdAceptar->click();
