@@ -323,7 +323,7 @@ TEST_F(Casos, AnArticlesLinesShareWhatIsPending)
         const char* destino;
         std::vector<std::pair<const char*, const char*>> filas;  // columns 8 and 26 of each row
         const char* complemento = "0";
-        bool compras = false;
+        bool compras = false, modificacion = false;
     } casos[] = {{"RM", corrida, "", {{"10", "10"}, {"5", "5"}}},
                  {"RM", corrida, "FC", {{"10", "10"}, {"5", "5"}}},
                  {"RM", aplicada, "FC", {{"3", "3"}, {"5", "5"}}},
@@ -350,15 +350,16 @@ TEST_F(Casos, AnArticlesLinesShareWhatIsPending)
                  {"RM", vuelta, "FC", {{"0", "0"}}},
                  {"RM", cambio, "FC", {{"0", "0"}, {"0", "0"}}},
                  {"RM", parte, "FC", {{"-2", "-2"}}},
-                 // Received 6 of 10, 5 of 5, 3 of 2: never below 0.
-                 {"OC", oc, "RMC", {{"4", "4"}, {"0", "0"}, {"0", "0"}}, "0", true}};
+                 // Received 6 of 10, 5 of 5, 3 of 2: never below 0; loaded to be changed, whole.
+                 {"OC", oc, "RMC", {{"4", "4"}, {"0", "0"}, {"0", "0"}}, "0", true},
+                 {"OC", oc, "RMC", {{"10", "10"}, {"5", "5"}, {"2", "2"}}, "0", true, true}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.id.toStdString() + " " + c.destino);
         ClsCmnCptes cls;
         Inicializa(cls, *c.destino ? c.destino : c.tc);
         letra = QStringLiteral("A");
         cls.AsignarDatosComprobante(c.tc, c.id, c.complemento, tareas(), articulos(), otros(), false, nullptr,
-                                    c.compras, "C0001", &reparto, false, {}, c.destino, &letra);
+                                    c.compras, "C0001", &reparto, false, {}, c.destino, &letra, c.modificacion);
         dlg.verifyDone();
         ASSERT_EQ(articulos()->Rows(), long(c.filas.size()) + 2);
         for (long i = 0; i < long(c.filas.size()); ++i)
