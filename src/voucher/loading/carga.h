@@ -97,6 +97,9 @@ struct CargaComprobante {
     // --- the article line being loaded ----------------------------------------
     double pendiente = 0;
     double aplicado = 0;
+    // The applied quantity is what the vouchers made from this one applied
+    // of the line (its applications), not what its own stock rows moved.
+    bool porAplicaciones = false;
     // What was applied beyond the article's lines, carried by its last line
     // into its rest to apply only (negated in a negated load).
     double sobrante = 0;
@@ -141,13 +144,19 @@ struct CargaComprobante {
     // The load may leave out the lines with nothing pending: a conversion
     // into a form of a limited number of lines.
     bool DejaSinPendientes();
+    // The voucher is being converted into another one (not loaded as
+    // itself, nor to be changed).
+    bool Conversion();
     // What was applied or moved of the line covers it and the row would take
     // nothing of it.
     bool SinPendiente();
     // The share of the article's applied quantity `total` (of the kind
-    // `fuente`: moved or applied) that the line of `cantidad` units takes;
-    // a line of no quantity or a negative one takes none.
-    double AplicadoEnOrden(const QString& fuente, double total, double cantidad);
+    // `fuente`: moved, applied or received) that the line of `cantidad`
+    // units takes; a line of no quantity takes none, a returned (negative)
+    // one takes its share of `devuelto`, what was applied to the returns.
+    double AplicadoEnOrden(const QString& fuente, double total, double cantidad, double devuelto = 0);
+    // The other-concept row is left out (the delivery-only program's trips "TROPA").
+    bool ObservacionSaltada();
     // A stored amount of the line for the part of it the row takes.
     QString Parte(const legacy::Variant& valor);
     // One statement of the load; false once the load has been left.

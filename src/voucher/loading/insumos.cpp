@@ -33,9 +33,17 @@ void CargaComprobante::CargaInsumos()
         return;
     // The form's lines are those of the three grids: the lines they hold
     // already (this voucher's tasks, another voucher's lines) take their
-    // share of the limit before the first article line.
+    // share of the limit before the first article line, and so do the
+    // voucher's other concepts, which load after its article lines and are
+    // printed on the same form.
     paso([&] {
-        const long llenas = LineasEnGrillas();
+        long llenas = LineasEnGrillas();
+        if (grilla3 && rsObserv && !rsObserv->Bof()) {
+            for (rsObserv->MoveFirst(); !rsObserv->Eof(); rsObserv->MoveNext())
+                if (!Texto(rsObserv, "Observacion").isEmpty() && !ObservacionSaltada())
+                    ++llenas;
+            rsObserv->MoveFirst();
+        }
         if (llenas > 32767)
             throw legacy::VbError(6);
         contador = std::int16_t(llenas);
@@ -196,19 +204,46 @@ namespace {
 // type and its complement. A delivery note and an order of the same number,
 // or two complements of one number, each answer for what was applied of it
 // alone; the applications view (VT_V_MV_INSUMOS_APLICACION) adds up both
-// types and every complement of a number, so the rows are read here.
-double AplicacionesDeLinea(CargaComprobante& c)
+// types and every complement of a number, so the rows are read here. As in
+// the view, the article codes are compared trimmed: an application stored
+// under the plain code counts with those under the padded one. What was
+// applied to the delivered quantities (positive) and to the returned ones
+// (negative) comes apart: first and second.
+std::pair<double, double> AplicacionesDeLinea(CargaComprobante& c)
 {
     RecordsetPtr rs;
-    Abre(QStringLiteral("SELECT SUM(CANTIDAD) AS CantidadAplicada FROM MV_APLICACION WHERE TCO_ORIGEN = '") +
+    Abre(QStringLiteral("SELECT SUM(CASE WHEN CANTIDAD > 0 THEN CANTIDAD ELSE 0 END) AS CantidadAplicada, "
+                        "SUM(CASE WHEN CANTIDAD < 0 THEN CANTIDAD ELSE 0 END) AS CantidadDevuelta "
+                        "FROM MV_APLICACION WHERE TCO_ORIGEN = '") +
              Q(Funciones::RellenaCodigo(Trim(c.TC), 4)) + QStringLiteral("' AND IDComprobante_Origen = '") +
              Q(Trim(c.SucNroLetra)) + QStringLiteral("' AND IdComplemento_Origen = ") + c.Complemento +
-             QStringLiteral(" AND IDARTICULO = '") +
-             Q(Funciones::RellenaCodigo(Texto(c.rsInsumos, "IdArticulo"), 25)) + QStringLiteral("'"),
+             QStringLiteral(" AND LTRIM(RTRIM(IDARTICULO)) = '") + Q(Texto(c.rsInsumos, "IdArticulo")) +
+             QStringLiteral("'"),
+         rs);
+    std::pair<double, double> total{0, 0};
+    if (!rs->Eof()) {
+        total.first = N(Funciones::ValorNoNulo(rs->Fields("CantidadAplicada").Value())).toDouble();
+        total.second = N(Funciones::ValorNoNulo(rs->Fields("CantidadDevuelta").Value())).toDouble();
+    }
+    ModGlobal::gDB().CierraRecordset(rs);
+    return total;
+}
+
+// What the receptions made from a purchase order brought in of the line's
+// article: the stock rows naming the order as their origin (a return to the
+// supplier naming it takes its quantity off). An order's number is the
+// company's own, so the supplier does not enter.
+double RecibidoDeLinea(CargaComprobante& c)
+{
+    RecordsetPtr rs;
+    Abre(QStringLiteral("SELECT SUM(Cantidad) AS Cantidad FROM V_MV_STOCK WHERE IdComprobante_Origen = '") +
+             Q(Trim(c.SucNroLetra)) + QStringLiteral("' AND Tc_Origen = '") +
+             Q(Funciones::RellenaCodigo(Trim(c.TC), 4)) + QStringLiteral("' AND LTRIM(RTRIM(IdArticulo)) = '") +
+             Q(Texto(c.rsInsumos, "IdArticulo")) + QStringLiteral("'"),
          rs);
     double total = 0;
     if (!rs->Eof())
-        total = N(Funciones::ValorNoNulo(rs->Fields("CantidadAplicada").Value())).toDouble();
+        total = N(Funciones::ValorNoNulo(rs->Fields("Cantidad").Value())).toDouble();
     ModGlobal::gDB().CierraRecordset(rs);
     return total;
 }
@@ -220,10 +255,15 @@ void CargaComprobante::PendienteDeLinea()
     pendiente = 0;
     aplicado = 0;
     sobrante = 0;
+    porAplicaciones = false;
     // The article's applied (or moved) quantity is the article's, whichever
     // line reads it: its lines take it once, in order, each up to its own
     // quantity, and keep the rest pending.
-    bool porAplicaciones = false;
+    const auto aplicaciones = [&](double cantidad) {
+        const auto [entregado, devuelto] = AplicacionesDeLinea(*this);
+        aplicado = AplicadoEnOrden(QStringLiteral("A"), entregado, cantidad, devuelto);
+        porAplicaciones = true;
+    };
     paso([&] {
         const QString tc = Trim(TC);
         const double cantidad = Leido(rsInsumos, "Cantidad").toDouble();
@@ -259,16 +299,25 @@ void CargaComprobante::PendienteDeLinea()
             } else if (repartoMenosUno) {
                 delReparto();
             } else {
-                aplicado = AplicadoEnOrden(QStringLiteral("A"), AplicacionesDeLinea(*this), cantidad);
-                porAplicaciones = true;
+                aplicaciones(cantidad);
             }
         } else if ((Iguales(tc, QStringLiteral("FP")) || Iguales(tc, QStringLiteral("FC"))) && !Compras) {
             pendiente = cantidad;
-            if (repartoMenosUno)
+            // Outside a delivery run an invoice's lines are applied (credited)
+            // by the vouchers made from it, as a delivery note's are: read
+            // for every source type, so that a voucher loaded sheet by sheet
+            // reaches its last lines.
+            if (repartoMenosUno) {
                 delReparto();
+            } else {
+                aplicaciones(cantidad);
+                pendiente = cantidad - aplicado;
+            }
         } else if (!Compras) {
             // Other types of a delivery run take their pending quantity as
             // the invoices do: capped at the line, shared over the lines.
+            // Where neither the run nor a preparation tells it, the line's
+            // applications do (a work order invoiced sheet by sheet).
             if (repartoMenosUno && !DescargaStockRemitos) {
                 delReparto();
             } else if (repartoMenosUno && Iguales(TC, QStringLiteral("PR"))) {
@@ -277,7 +326,8 @@ void CargaComprobante::PendienteDeLinea()
                     tope();
                     aplicado = preparada.toDouble();
                 } else {
-                    pendiente = cantidad;
+                    aplicaciones(cantidad);
+                    pendiente = cantidad - aplicado;
                 }
             } else if (IgualNum(reparto, Variant(0))) {
                 if (!preparada.IsNull()) {
@@ -290,17 +340,28 @@ void CargaComprobante::PendienteDeLinea()
                         aplicado = preparada.toDouble();
                     }
                 } else {
-                    pendiente = cantidad;
-                    aplicado = 0;
+                    aplicaciones(cantidad);
+                    pendiente = cantidad - aplicado;
                 }
+            } else {
+                aplicaciones(cantidad);
             }
+        } else if (Iguales(tc, QStringLiteral("OC")) && !esModificacion) {
+            // A purchase order offers what is still to receive: ordered less
+            // what the receptions made from it brought in, as the sales side
+            // reads what was delivered. Where more was received than ordered
+            // nothing is pending, and the surplus is no rest to apply either
+            // (it is the reception's, not the order's). An order loaded to
+            // be changed keeps its quantities.
+            aplicado = AplicadoEnOrden(QStringLiteral("R"), RecibidoDeLinea(*this), cantidad);
+            sobrante = 0;
+            pendiente = cantidad - aplicado;
         }
     });
     paso([&] {
         if (Programa("QUELMONTARI_DASPEROLICA") && Iguales(TC, QStringLiteral("RM")) &&
             Iguales(CpteDestino, QStringLiteral("FC")) && !porAplicaciones)
-            aplicado = AplicadoEnOrden(QStringLiteral("A"), AplicacionesDeLinea(*this),
-                                       Leido(rsInsumos, "Cantidad").toDouble());
+            aplicaciones(Leido(rsInsumos, "Cantidad").toDouble());
     });
 }
 
@@ -369,26 +430,42 @@ bool CargaComprobante::PedidoEnKilos()
            !Iguales(Texto(rsInsumos, "IdUnidad"), kg) && !esModificacion && !NoConvertirBLaKG;
 }
 
-double CargaComprobante::AplicadoEnOrden(const QString& fuente, double total, double cantidad)
+double CargaComprobante::AplicadoEnOrden(const QString& fuente, double total, double cantidad, double devuelto)
 {
-    const QString clave = fuente + u'|' + Texto(rsInsumos, "IdArticulo").toUpper();
-    auto resto = aplicadoRestante.find(clave);
+    const QString articulo = u'|' + Texto(rsInsumos, "IdArticulo").toUpper();
+    // Delivered lines take what was applied to deliveries; returned lines,
+    // what was applied to returns (negative).
+    auto resto = aplicadoRestante.find(fuente + articulo);
     if (resto == aplicadoRestante.end())
-        resto = aplicadoRestante.insert(clave, total);
+        resto = aplicadoRestante.insert(fuente + articulo, total);
+    auto restoDevuelto = aplicadoRestante.find(fuente + u'-' + articulo);
+    if (restoDevuelto == aplicadoRestante.end())
+        restoDevuelto = aplicadoRestante.insert(fuente + u'-' + articulo, devuelto);
     double tomado = 0;
     if (cantidad > 0 && *resto > 0) {
         tomado = std::min(cantidad, *resto);
         *resto -= tomado;
         if (*resto < 1e-9)  // no Double residue of the subtraction stays to be taken
             *resto = 0;
+    } else if (cantidad < 0 && *restoDevuelto < 0) {
+        tomado = std::max(cantidad, *restoDevuelto);
+        *restoDevuelto -= tomado;
+        if (*restoDevuelto > -1e-9)
+            *restoDevuelto = 0;
     }
     // More applied than the article's lines hold: the last line carries the
     // surplus in its rest to apply, so the rows' rests add up to the
     // article's quantity less its applied total. What the line takes keeps
     // to its own quantity (a return keeps its sign).
-    if (*resto > 0 && ultimasLineas.contains(rsInsumos->AbsolutePosition())) {
-        sobrante = *resto;
-        *resto = 0;
+    if (ultimasLineas.contains(rsInsumos->AbsolutePosition())) {
+        double sobra = *restoDevuelto;
+        *restoDevuelto = 0;
+        if (*resto > 0) {
+            sobra += *resto;
+            *resto = 0;
+        }
+        if (sobra != 0)
+            sobrante = sobra;
     }
     return tomado;
 }
@@ -419,7 +496,14 @@ Variant CargaComprobante::Tomada(QString& texto, Variant& linea)
         }
     } else if (Funciones::EstaEnLista(Variant(TC), QStringList{QStringLiteral("FC"), QStringLiteral("FP"),
                                                                  QStringLiteral("TK"), QStringLiteral("TKFC")})) {
-        entera("Cantidad");
+        // An invoice converted into another voucher (a credit note) takes
+        // what its applications left of the line, so that what was credited
+        // is not offered again; loaded as itself, or of a delivery run, it
+        // takes the line whole.
+        if (porAplicaciones && Conversion())
+            tomada = Leido(rsInsumos, "Cantidad") - Variant(aplicado);
+        else
+            entera("Cantidad");
     } else if (Iguales(Texto(rsInsumos, "TC"), QStringLiteral("NP")) && FacturaNPPreparadas && !esModificacion) {
         entera("CANTIDADAFACTURAR");
     } else {
@@ -434,19 +518,21 @@ Variant CargaComprobante::Tomada(QString& texto, Variant& linea)
 // without a limit, or one the whole voucher fits, still shows them at 0, as
 // it always did; a load to change a voucher, or of a voucher as itself (no
 // destination or its own type), keeps every line.
-bool CargaComprobante::DejaSinPendientes()
+bool CargaComprobante::DejaSinPendientes() { return LineasLimite > 0 && LineasLimite != 9999 && Conversion(); }
+
+bool CargaComprobante::Conversion()
 {
-    return LineasLimite > 0 && LineasLimite != 9999 && !esModificacion && !Trim(CpteDestino).isEmpty() &&
-           !Iguales(Trim(CpteDestino), Trim(TC));
+    return !esModificacion && !Trim(CpteDestino).isEmpty() && !Iguales(Trim(CpteDestino), Trim(TC));
 }
 
-// A line returned (negative), of no quantity, or with nothing applied keeps
-// its place; so does one the row takes whole (an invoice's, an order's
-// quantity to invoice), whatever was applied of it.
+// A line of no quantity, or not wholly applied, keeps its place (a return
+// is applied by its negative applications); so does one the row takes whole
+// (an invoice of a delivery run, an order's quantity to invoice), whatever
+// was applied of it.
 bool CargaComprobante::SinPendiente()
 {
     const double cantidad = Leido(rsInsumos, "Cantidad").toDouble();
-    if (cantidad <= 0 || aplicado < cantidad)
+    if (cantidad == 0 || (cantidad > 0 ? aplicado < cantidad : aplicado > cantidad))
         return false;
     QString texto;
     Variant linea;
@@ -478,10 +564,10 @@ void CargaComprobante::CantidadesYPrecios()
         }
         const Variant signo(Negativos ? -1 : 1);
         // A negative quantity left after taking off the applied one is 0,
-        // but a returned quantity of a delivery note with nothing applied
-        // keeps its sign.
+        // but a returned quantity of a delivery note keeps its sign, less
+        // what was applied to it (nothing, or part of the return).
         if (!Negativos && N(T(tomada)) < legacy::Currency(0) &&
-            !(Iguales(TC, QStringLiteral("RM")) && Menor(Crudo(rsInsumos, "Cantidad"), Variant(0)) && aplicado == 0)) {
+            !(Iguales(TC, QStringLiteral("RM")) && Menor(Crudo(rsInsumos, "Cantidad"), Variant(0)) && aplicado <= 0)) {
             tomada = Variant(0);
             texto.clear();
         }
@@ -541,7 +627,11 @@ void CargaComprobante::CantidadesYPrecios()
         return;
     paso([&] { Pon(14, Texto(rsInsumos, "PorcDto")); });
     paso([&] { Pon(2, Texto(rsInsumos, "idLista")); });
+    // The loan mark is a sales header's: a purchase header (a load with
+    // `Compras`, whatever the type's system) has none to read.
     paso([&] {
+        if (Compras)
+            return;
         const QString comodato = T(Leido(rsCpte, "EnComodato"));
         Pon(91, comodato == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"));
     });

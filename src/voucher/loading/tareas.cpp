@@ -78,14 +78,17 @@ void CargaComprobante::CargaObservaciones()
     CargaFilas(*this, rsObserv, &CargaComprobante::G3, &CargaComprobante::CargaFilaObservacion);
 }
 
+bool CargaComprobante::ObservacionSaltada()
+{
+    return Programa("QUELMONTARI_DASPEROLICA") && Iguales(TC, QStringLiteral("RM")) &&
+           Iguales(Texto(rsObserv, "NroViaje"), QStringLiteral("TROPA"));
+}
+
 void CargaComprobante::CargaFilaObservacion()
 {
     const auto pon = [&](long col, const QString& texto) { G3().setTextMatrix(G3().Rows() - 1, col, texto); };
     bool salta = false;
-    paso([&] {
-        salta = Programa("QUELMONTARI_DASPEROLICA") && Iguales(TC, QStringLiteral("RM")) &&
-                Iguales(Texto(rsObserv, "NroViaje"), QStringLiteral("TROPA"));
-    });
+    paso([&] { salta = ObservacionSaltada(); });
     if (salta)
         return;
     const auto importe = [&](const char* campo) {

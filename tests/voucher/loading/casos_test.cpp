@@ -175,6 +175,9 @@ TEST_F(Casos, DeliveryOrderLoadsRepeatedArticles)
         std::vector<const char*> cargadas;  // the article grid after the load
         const char* hojas;  // the sheets message: whenever lines stay out
         const char* letra = "B";
+        int conceptos = 0;  // other concepts, on the form with the lines
+        const char* destino = "FC";
+        bool compras = false;
     } casos[] = {{"RM", "0001000000401", 0, "", 2, {"1001", "1001", "1002", "PINT-LATEX-20"}, {"1001", "1001"},
                   "necesita 2 Hojas"},
                  {"RM", "0001000000402", 0, "", 4, {"", "1001", " 1001", "1002", "PINT-LATEX-20"},
@@ -189,21 +192,31 @@ TEST_F(Casos, DeliveryOrderLoadsRepeatedArticles)
                  {"RM", "0001000000932", 0, "", 3, {"1001", "1002"}, {"1001", "1002"}, ""},
                  // 2 lines held + 2 on a form of 3: 1 line, 4 lines need 2 sheets.
                  {"RM", "0001000000933", 0, "0001000000932", 3, {"PINT-LATEX-20", "1001"},
-                  {"1001", "1002", "PINT-LATEX-20"}, "necesita 2 Hojas"}};
+                  {"1001", "1002", "PINT-LATEX-20"}, "necesita 2 Hojas"},
+                 // 3 lines and 2 other concepts on a form of 4.
+                 {"RM", "001600000001A", 0, "", 4, {"1001", "1002", "PINT-LATEX-20"}, {"1001", "1002"},
+                  "necesita 2 Hojas", "A", 2},
+                 // A delivery note of the purchase tables (a sales type) loaded by supplier.
+                 {"RM", "001700000001A", 0, "", 3, {"H01", "H02", "H03", "H04", "H05"}, {"H01", "H02", "H03"},
+                  "necesita 2 Hojas", "A", 0, "FCC", true}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.id);
-        Limite("FC", c.letra, c.limite);
-        Cabecera(c.tc, c.id, {{"IdReparto", "=-1"}});
+        const QString pre = c.compras ? QStringLiteral("C_") : QStringLiteral("V_");
+        Limite(c.destino, c.letra, c.limite);
+        Cabecera(c.tc, c.id, {{"IdReparto", "=-1"}}, pre);
         for (int t = 1; t <= c.tareas; ++t)
             Tarea(c.tc, c.id, {{"IDTAREA", "   " + QString::number(t)}, {"Horas", "=60"}});
+        for (int o = 1; o <= c.conceptos; ++o)
+            Observacion(c.tc, c.id, {{"Observacion", "Flete " + QString::number(o)}});
         for (const char* art : c.lineas)
             Linea(c.tc, c.id, {{"IdArticulo", *art ? Art(art) : QStringLiteral("=NULL")}, {"Descripcion", "Linea"},
-                               {"Cantidad", "=1"}});
+                               {"Cantidad", "=1"}}, pre);
         ClsCmnCptes cls;
         letraInicial = QString::fromLatin1(c.letra);
         if (*c.hojas)
             dlg.expectMsgBox(QStringLiteral("%1 (El sistema tiene configurado %2 por hoja)").arg(c.hojas).arg(c.limite));
-        Cargar(cls, *c.antes ? "RM" : c.tc, *c.antes ? c.antes : c.id, "FC");
+        deCompras = c.compras;
+        Cargar(cls, *c.antes ? "RM" : c.tc, *c.antes ? c.antes : c.id, c.destino);
         if (*c.antes)
             cls.AsignarDatosComprobante(c.tc, c.id, QString(), tareas(), articulos(), otros(), false, nullptr, false,
                                         {}, &reparto, false, {}, "FC", &letra);
@@ -221,8 +234,9 @@ TEST_F(Casos, DeliveryOrderLoadsRepeatedArticles)
         EXPECT_EQ(articulos()->TextMatrix(filas - 1, 1), "");
         // The form takes what the grids hold, tasks included.
         std::int16_t usadas = 0;
-        EXPECT_TRUE(cls.ValidaCantidadLineasCpte("FC", c.letra, tareas(), articulos(), otros(), nullptr, &usadas));
-        EXPECT_EQ(usadas, c.tareas + std::count_if(c.cargadas.begin(), c.cargadas.end(), [](const char* a) { return *a; }));
+        EXPECT_TRUE(cls.ValidaCantidadLineasCpte(c.destino, c.letra, tareas(), articulos(), otros(), nullptr, &usadas));
+        EXPECT_EQ(usadas, c.tareas + c.conceptos +
+                              std::count_if(c.cargadas.begin(), c.cargadas.end(), [](const char* a) { return *a; }));
     }
 }
 
@@ -231,14 +245,34 @@ TEST_F(Casos, DeliveryOrderLoadsRepeatedArticles)
 // add up to its quantity less its applied total, a surplus included.
 // Only the voucher's own type and complement count; a line with nothing pending
 // takes no place in a conversion that does not fit (FC A, 3 lines), else shows 0.
+// Applications count for every type, under any form of the code, returns
+// by their negative ones; a purchase order's receptions are what it applied.
 TEST_F(Casos, AnArticlesLinesShareWhatIsPending)
 {
     Limite("FC", "A", 3);
+    Limite("NC", "A", 3);
     const QString corrida = QStringLiteral("0001000000700"), aplicada = QStringLiteral("0001000000701"),
                   pedido = QStringLiteral("0001000000407"), remito = QStringLiteral("0001000000615"),
                   devolucion = QStringLiteral("0001000000616");
     const QString numero = QStringLiteral("000100000001A"), corrida2 = QStringLiteral("000100000002A"),
                   mismo = QStringLiteral("000700000012A"), hojas = QStringLiteral("000500000001A");
+    const QString ot = QStringLiteral("001500000001A"), fc = QStringLiteral("001500000002A"),
+                  plano = QStringLiteral("001100000002A"), vuelta = QStringLiteral("000100000701R"),
+                  cambio = QStringLiteral("000100000702R"), parte = QStringLiteral("000100000703R"),
+                  oc = QStringLiteral("000200000801X");
+    for (const auto& [tc, id] : {std::pair{"OT", ot}, std::pair{"FC", fc}, std::pair{"RM", plano},
+                                 std::pair{"RM", vuelta}, std::pair{"RM", cambio}, std::pair{"RM", parte}})
+        Cabecera(tc, id, {{"IdReparto", "=0"}});
+    Tarea("OT", ot, {{"IDTAREA", "   1"}});
+    Cabecera("OC", oc, {}, "C_");
+    for (const auto& [art, cant, recibido] : {std::tuple{"1001", "=10", "=6"}, std::tuple{"1002", "=5", "=5"},
+                                              std::tuple{"PINT-LATEX-20", "=2", "=3"}}) {
+        Linea("OC", oc, {{"IdArticulo", Art(art)}, {"Cantidad", cant}}, "C_");
+        Inserta("V_MV_STOCK", {{"TC", "RMC"}, {"IdComprobante", oc}, {"IdArticulo", Art(art)}, {"Cantidad", recibido},
+                               {"Tc_Origen", "OC  "}, {"IdComprobante_Origen", oc}, {"Secuencia", cant}});
+    }
+    Inserta("MV_APLICACION", {{"TCO_ORIGEN", "RM"}, {"IDComprobante_Origen", plano}, {"IDARTICULO", "1001"},
+                              {"CANTIDAD", "=2"}});
     Cabecera("RM", corrida, {{"IdReparto", "=-1"}});
     Cabecera("RM", aplicada, {{"IdReparto", "=0"}});
     Cabecera("NP", pedido, {{"IdReparto", "=0"}});
@@ -254,7 +288,12 @@ TEST_F(Casos, AnArticlesLinesShareWhatIsPending)
           std::tuple{"RM", devolucion, "1002", "=5"}, std::tuple{"RM", devolucion, "1002", "=-3"},
           std::tuple{"RM", mismo, "1001", "=6"}, std::tuple{"RM", mismo, "1002", "=2"}, std::tuple{"NP", mismo, "1001", "=8"},
           std::tuple{"RM", hojas, "H1", "=1"}, std::tuple{"RM", hojas, "H2", "=2"}, std::tuple{"RM", hojas, "H3", "=3"},
-          std::tuple{"RM", hojas, "H4", "=4"}, std::tuple{"RM", hojas, "H5", "=5"}})
+          std::tuple{"RM", hojas, "H4", "=4"}, std::tuple{"RM", hojas, "H5", "=5"}, std::tuple{"OT", ot, "H01", "=1"},
+          std::tuple{"OT", ot, "H02", "=2"}, std::tuple{"OT", ot, "H03", "=3"}, std::tuple{"OT", ot, "H04", "=4"},
+          std::tuple{"FC", fc, "H01", "=1"}, std::tuple{"FC", fc, "H02", "=2"}, std::tuple{"FC", fc, "H03", "=3"},
+          std::tuple{"FC", fc, "H04", "=4"}, std::tuple{"FC", fc, "H05", "=5"}, std::tuple{"RM", plano, "1001", "=10"},
+          std::tuple{"RM", vuelta, "1001", "=-3"}, std::tuple{"RM", cambio, "1001", "=5"},
+          std::tuple{"RM", cambio, "1001", "=-2"}, std::tuple{"RM", parte, "1001", "=-3"}})
         Linea(tc, id, {{"IdArticulo", Art(art)}, {"Cantidad", cant}, {"IdUnidad", "UN"}, {"IdUnidadBase", "UN"}});
     // Complements 0 and 1 of one number, of run 0 and of a run; only 0 has applied or moved.
     for (const auto& [tc, id, idReparto] : {std::tuple{"RM", numero, "=0"}, std::tuple{"NP", numero, "=0"},
@@ -270,7 +309,12 @@ TEST_F(Casos, AnArticlesLinesShareWhatIsPending)
                                             std::tuple{"RM", devolucion, "1002", "=7"}, std::tuple{"RM", numero, "1001", "=4"},
                                             std::tuple{"NP", numero, "1001", "=4"}, std::tuple{"NP", mismo, "1001", "=8"},
                                             std::tuple{"RM", mismo, "1002", "=2"}, std::tuple{"RM", hojas, "H1", "=1"},
-                                            std::tuple{"RM", hojas, "H2", "=2"}, std::tuple{"RM", hojas, "H3", "=3"}})
+                                            std::tuple{"RM", hojas, "H2", "=2"}, std::tuple{"RM", hojas, "H3", "=3"},
+                                            std::tuple{"OT", ot, "H01", "=1"}, std::tuple{"OT", ot, "H02", "=2"},
+                                            std::tuple{"FC", fc, "H01", "=1"}, std::tuple{"FC", fc, "H02", "=2"},
+                                            std::tuple{"FC", fc, "H03", "=3"}, std::tuple{"RM", plano, "1001", "=3"},
+                                            std::tuple{"RM", vuelta, "1001", "=-3"}, std::tuple{"RM", cambio, "1001", "=5"},
+                                            std::tuple{"RM", cambio, "1001", "=-2"}, std::tuple{"RM", parte, "1001", "=-1"}})
         Inserta("MV_APLICACION", {{"TCO_ORIGEN", tc}, {"IDComprobante_Origen", id}, {"IDARTICULO", Art(art)},
                                   {"CANTIDAD", cant}});
     const struct {
@@ -279,6 +323,7 @@ TEST_F(Casos, AnArticlesLinesShareWhatIsPending)
         const char* destino;
         std::vector<std::pair<const char*, const char*>> filas;  // columns 8 and 26 of each row
         const char* complemento = "0";
+        bool compras = false, modificacion = false;
     } casos[] = {{"RM", corrida, "", {{"10", "10"}, {"5", "5"}}},
                  {"RM", corrida, "FC", {{"10", "10"}, {"5", "5"}}},
                  {"RM", aplicada, "FC", {{"3", "3"}, {"5", "5"}}},
@@ -297,14 +342,24 @@ TEST_F(Casos, AnArticlesLinesShareWhatIsPending)
                  {"FC", corrida2, "", {{"5", "5"}}, "1"},
                  {"RM", corrida2, "FC", {{"6", "6"}}},
                  // An order of the same number: not charged with its 1001.
-                 {"RM", mismo, "FC", {{"6", "6"}, {"0", "0"}}}};
+                 {"RM", mismo, "FC", {{"6", "6"}, {"0", "0"}}},
+                 // A work order and an invoice invoiced or credited on a first sheet: the second, the rest.
+                 {"OT", ot, "FC", {{"3", "3"}, {"4", "4"}}},
+                 {"FC", fc, "NC", {{"4", "4"}, {"5", "5"}}},
+                 {"RM", plano, "FC", {{"5", "5"}}},
+                 {"RM", vuelta, "FC", {{"0", "0"}}},
+                 {"RM", cambio, "FC", {{"0", "0"}, {"0", "0"}}},
+                 {"RM", parte, "FC", {{"-2", "-2"}}},
+                 // Received 6 of 10, 5 of 5, 3 of 2: never below 0; loaded to be changed, whole.
+                 {"OC", oc, "RMC", {{"4", "4"}, {"0", "0"}, {"0", "0"}}, "0", true},
+                 {"OC", oc, "RMC", {{"10", "10"}, {"5", "5"}, {"2", "2"}}, "0", true, true}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.id.toStdString() + " " + c.destino);
         ClsCmnCptes cls;
         Inicializa(cls, *c.destino ? c.destino : c.tc);
         letra = QStringLiteral("A");
-        cls.AsignarDatosComprobante(c.tc, c.id, c.complemento, tareas(), articulos(), otros(), false, nullptr, false, {},
-                                    &reparto, false, {}, c.destino, &letra);
+        cls.AsignarDatosComprobante(c.tc, c.id, c.complemento, tareas(), articulos(), otros(), false, nullptr,
+                                    c.compras, "C0001", &reparto, false, {}, c.destino, &letra, c.modificacion);
         dlg.verifyDone();
         ASSERT_EQ(articulos()->Rows(), long(c.filas.size()) + 2);
         for (long i = 0; i < long(c.filas.size()); ++i)

@@ -111,8 +111,8 @@ protected:
         if (llamada)
             llamada(cls, letra);
         else
-            cls.AsignarDatosComprobante(tc, id, QString(), tareas(), articulos(), otros(), false, nullptr, false, {},
-                                        &reparto, false, {}, destino, &letra);
+            cls.AsignarDatosComprobante(tc, id, QString(), tareas(), articulos(), otros(), false, nullptr, deCompras,
+                                        QStringLiteral("C0001"), &reparto, false, {}, destino, &letra);
     }
 
     void Verifica(ui::MSFlexGrid* g, const std::vector<CeldaEsperada>& celdas)
@@ -123,6 +123,7 @@ protected:
 
     ui::ScriptedSession dlg;
     std::int16_t reparto = 0;
+    bool deCompras = false;  // Cargar reads the purchase tables, by supplier C0001
     QString letra;
     QString letraInicial;  // the destination letter the caller passes
 

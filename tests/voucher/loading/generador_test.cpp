@@ -63,13 +63,14 @@ std::vector<double> Partes(const CpteGen& c)
     return partes;
 }
 
-// The lines taking a place in `sitio` items of a form: where the voucher does not fit, those with something pending.
+// The lines taking a place in `sitio` items of a form: where the voucher does not fit, those with something
+// pending (an invoice's line that its delivery run moved comes whole).
 std::vector<size_t> Ocupan(const CpteGen& c, long sitio)
 {
     const std::vector<double> partes = Partes(c);
     std::vector<size_t> filas;
     for (size_t i = 0; i < c.lineas.size(); ++i)
-        if (c.tareas + long(c.lineas.size()) <= sitio || c.tc == "FC" || c.lineas[i].cant <= 0 ||
+        if (c.tareas + long(c.lineas.size()) <= sitio || (c.tc == "FC" && c.reparto == -1) || c.lineas[i].cant <= 0 ||
             partes[i] < c.lineas[i].cant)
             filas.push_back(i);
     return filas;
@@ -162,7 +163,8 @@ protected:
                                   {"CANTIDAD", Sql(a)}});
     }
 
-    std::vector<FilaLeida> Carga(const CpteGen& c, const QString& destino, bool negada, bool convertir)
+    std::vector<FilaLeida> Carga(const CpteGen& c, const QString& destino, bool negada, bool convertir,
+                                 const QString& whrTareas = {})
     {
         Config(QStringLiteral("PreciosFinales"), c.finales ? "SI" : "NO");
         Config(QStringLiteral("PideBultosAPP"), c.bultosApp ? "SI" : "NO");
@@ -170,7 +172,7 @@ protected:
         reparto = negada ? -98 : 0;
         Cargar(cls, c.tc, c.id, destino, [&](ClsCmnCptes& k, QString& l) {
             k.AsignarDatosComprobante(c.tc, c.id, QString::number(c.complemento), tareas(), articulos(), otros(), false,
-                                      nullptr, false, {}, &reparto, convertir, {}, destino, &l);
+                                      nullptr, false, {}, &reparto, convertir, whrTareas, destino, &l);
         });
         std::vector<FilaLeida> filas;
         ui::MSFlexGrid* g = articulos();
@@ -280,27 +282,35 @@ protected:
         }
     }
 
-    // Rule 8: loaded sheet by sheet into invoices of a few lines, each applied before the next load: a line
-    // with something pending comes once, with what it has pending; the box counts the pending lines' sheets.
+    // Rule 8: loaded sheet by sheet into invoices of a few lines (an invoice into credit notes), each applied
+    // before the next load: a line with something pending comes once, with what it has pending (what it offers
+    // plus what was applied of it is its quantity); the box counts the pending lines' sheets, and every line
+    // pending at the first load is reached within the sheets that load's box names (the tasks, on the first
+    // sheet, are left out of the later ones by the caller's condition on tasks).
     void PorHojas(CpteGen c)
     {
+        const QString destino = c.tc == "FC" ? QStringLiteral("NC") : QStringLiteral("FC");
         const int limite = c.tareas + 1 + Dado(3);
-        Limite("FC", "A", limite);
+        Limite(destino, "A", limite);
         letraInicial = QStringLiteral("A");
         const QString hasta = Filas("SELECT COALESCE(MAX(ID), 0) FROM MV_APLICACION").value(0);
         const std::vector<size_t> inicio = Ocupan(c, 0);
-        std::vector<long> veces(c.lineas.size());
+        std::vector<long> veces(c.lineas.size()), hojaDe(c.lineas.size());
+        long nombradas = 1;
         for (int hoja = 1; hoja <= int(c.lineas.size()) + 1; ++hoja) {
             SCOPED_TRACE("sheet " + std::to_string(hoja) + " of " + std::to_string(limite) + " lines");
+            const int tareas = hoja == 1 ? c.tareas : 0;
             const std::vector<double> partes = Partes(c);
-            const std::vector<size_t> pendientes = Ocupan(c, 0), filas = Ocupan(c, limite);
+            const std::vector<size_t> pendientes = Ocupan(c, 0), filas = Ocupan(c, limite + c.tareas - tareas);
             if (pendientes.empty())
                 break;
-            const size_t caben = std::min(filas.size(), size_t(limite - c.tareas));
+            const size_t caben = std::min(filas.size(), size_t(limite - tareas));
+            const long hojas = long(tareas + pendientes.size() + limite - 1) / limite;
             if (caben < filas.size())
-                dlg.expectMsgBox(QStringLiteral(" %1 Hojas (El sistema tiene configurado %2 por hoja)")
-                                     .arg((c.tareas + pendientes.size() + limite - 1) / limite).arg(limite));
-            const std::vector<FilaLeida> leidas = Carga(c, "FC", false, false);
+                dlg.expectMsgBox(QStringLiteral(" %1 Hojas (El sistema tiene configurado %2 por hoja)").arg(hojas).arg(limite));
+            nombradas = hoja == 1 && caben < filas.size() ? hojas : nombradas;
+            const std::vector<FilaLeida> leidas =
+                Carga(c, destino, false, false, hoja == 1 ? QString() : QStringLiteral(" AND 1 = 0"));
             dlg.verifyDone();
             ASSERT_EQ(leidas.size(), caben);
             for (size_t k = 0; k < caben; ++k) {
@@ -312,14 +322,62 @@ protected:
                 if (partes[i] >= linea.cant)
                     continue;
                 ++veces[i];
+                hojaDe[i] = hoja;
                 Aplica(c, linea.art, unidades);
                 c.aplicado[linea.art] += unidades;
             }
         }
-        for (size_t i = 0; i < c.lineas.size(); ++i)
+        for (size_t i = 0; i < c.lineas.size(); ++i) {
             EXPECT_EQ(veces[i], std::count(inicio.begin(), inicio.end(), i)) << "line " << i + 1;
+            EXPECT_LE(hojaDe[i], nombradas) << "line " << i + 1 << " reached after the sheets the box named";
+        }
         letraInicial.clear();
         Ejecuta("DELETE FROM MV_APLICACION WHERE ID > " + hasta);
+    }
+
+    // Rule 9: a purchase order received in one or two deliveries: each reception loads it by its supplier into
+    // a reception (RMC), the clerk types what came (all, part, more) and the stock writer writes its rows naming
+    // the order. Every load offers what is still to receive: offered plus received (taken line by line in
+    // order, up to each line) is the line's quantity, never below 0; its rest to apply is what it offers.
+    void Recepciones(int n)
+    {
+        const QString oc = QStringLiteral("0002%1X").arg(800 + n, 8, 10, QLatin1Char('0'));
+        SCOPED_TRACE("purchase order " + oc.toStdString());
+        Cabecera("OC", oc, {}, "C_");
+        std::vector<std::pair<QString, double>> lineas;
+        for (int i = 1 + Dado(3); i > 0; --i) {
+            lineas.emplace_back(Dado(2) ? "1001" : "1002", 1 + Dado(12));
+            Linea("OC", oc, {{"IdArticulo", Art(lineas.back().first)}, {"Cantidad", Sql(lineas.back().second)}}, "C_");
+        }
+        std::map<QString, double> recibido;
+        for (int carga = 0, entregas = 1 + Dado(2); carga <= entregas; ++carga) {
+            ClsCmnCptes cls;
+            deCompras = true;
+            Cargar(cls, "OC", oc, "RMC");
+            deCompras = false;
+            ui::MSFlexGrid* g = articulos();
+            ASSERT_EQ(g->Rows(), long(lineas.size()) + 2);
+            std::map<QString, double> porTomar = recibido;
+            for (long r = 1; r <= long(lineas.size()); ++r) {
+                const auto& [art, cant] = lineas[size_t(r - 1)];
+                const double parte = std::min(cant, std::max(0.0, porTomar[art])), ofrecido = Num(g->TextMatrix(r, 8));
+                porTomar[art] -= parte;
+                EXPECT_TRUE(Cerca(ofrecido, cant - parte) && Cerca(Num(g->TextMatrix(r, 26)), cant - parte))
+                    << "load " << carga << ", line " << r << ": " << ofrecido << " of " << cant << " less " << parte;
+                const double llego = std::array{ofrecido, double(Dado(int(ofrecido) + 1)), ofrecido + 1 + Dado(3)}[Dado(3)];
+                g->setTextMatrix(r, 8, QString::number(llego));
+                recibido[art] += carga < entregas ? llego : 0;
+            }
+            QString fecha = "05/11/2026", dep = "1", dest, motivo, tcOrigen = "OC", origen = oc, cuenta = "C0001", sql,
+                    tecnico = "NULL", lote, aduana, loteOrigen, vendedor, moneda = "1",
+                    recepcion = QStringLiteral("0002%1A").arg(900 + 3 * n + carga, 8, 10, QLatin1Char('0'));
+            bool error = false;
+            if (carga < entregas)
+                cls.ActualizaStock(*g, "RMC", recepcion, "0", fecha, dep, dest, motivo, tcOrigen, origen, false, cuenta,
+                                   false, sql, error, tecnico, lote, aduana, loteOrigen, 0, false, vendedor, 0, moneda,
+                                   legacy::Currency(1));
+            ASSERT_FALSE(error);
+        }
     }
 
     // Rule 7: the voucher loaded is the one chosen in the picker, on every
@@ -396,14 +454,18 @@ TEST_F(Generador, LoadsKeepQuantitiesAndAmounts)
             Espejo(llana, credito);
         }
         Reglas(c, Carga(c, QString(), false, convertir), true, convertir, 1);
-        if (tc != "FC" && c.reparto == 0 &&
-            std::all_of(c.lineas.begin(), c.lineas.end(), [](const LineaGen& l) { return l.cant > 0; }))
+        if (c.reparto == 0 && std::all_of(c.lineas.begin(), c.lineas.end(), [](const LineaGen& l) { return l.cant > 0; }))
             PorHojas(c);
     };
+    // Receptions of purchase orders (a purchase type of its own: entries).
+    Inserta("V_TA_CPTE", {{"CODIGO", "RMC "}, {"Talonario", "=1"}, {"Letras", "A"}, {"Sistema", "Compras"},
+                          {"Signo", "=1"}, {"ES", "E"}});
+    ModGlobal::gUNegocio = QStringLiteral("   1");
     for (int n = 0; n < 60; ++n) {
-        // An order, a delivery note and an invoice of each number, some with a second complement on the same articles.
-        const QString tc = QString::fromLatin1(std::array{"RM", "NP", "FC"}[n % 3]);
-        const CpteGen c = Genera(tc, 800 + n / 3);
+        // An order, a delivery note, an invoice and a work order of each number, some with a second complement on
+        // the same articles.
+        const QString tc = QString::fromLatin1(std::array{"RM", "NP", "FC", "OT"}[n % 4]);
+        const CpteGen c = Genera(tc, 800 + n / 4);
         Guarda(c);
         std::vector<CpteGen> vouchers{c};
         if (Dado(3) == 0)
@@ -415,6 +477,8 @@ TEST_F(Generador, LoadsKeepQuantitiesAndAmounts)
         static const char* listas[] = {"RM", "RM/PENDIENTES", "NC", "NP", "NP/PENDIENTES", "FC", "FC/ANTICIPOS",
                                        "OT", "OT/PENDIENTES", "PR", "PR/PENDIENTES", "FP/PENDIENTES", "ND", "TK"};
         Elegido(QString::fromLatin1(listas[n % 14]), n, n / 14 % 2);
+        if (n % 3 == 0)
+            Recepciones(n);
         if (HasFatalFailure() || HasNonfatalFailure())
             return;  // the first voucher that breaks a rule is enough to read
     }
