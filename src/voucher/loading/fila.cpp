@@ -87,22 +87,39 @@ void CargaComprobante::DatosArticulo()
         });
         paso([&] { Pon(81, Texto(rsInsumos, "Importe_S_IVA")); });
     }
-    // The coefficient of a line in another unit than its base unit: the
-    // equivalence for purchases, the quantity in base units for sales.
     paso([&] {
         if (EsCompras && !Crudo(rsInsumos, "PorcDto").IsNull())
             Pon(14, Texto(rsInsumos, "PorcDto"));
     });
+    // The coefficient of a line in another unit than its base unit: how
+    // many base units one unit of the line holds, for sales as for
+    // purchases. It is what the stock writer multiplies the row's quantity
+    // by (a box of 12 moves 12 base units), never the line's quantity in
+    // base units, which would multiply the quantity twice. A line without a
+    // stored equivalence takes the one its quantities give (its quantity in
+    // base units over its quantity); without either, 1. An order line that
+    // comes over in kilograms is in its base unit: 1.
     paso([&] {
-        const char* campo = EsCompras ? "Equiv_UDBase" : "CantidadUD";
-        if (Crudo(rsInsumos, campo).IsNull()) {
+        if (PedidoEnKilos()) {
+            Pon(10, QStringLiteral("1"));
+            return;
+        }
+        const Variant equivalencia = Crudo(rsInsumos, "Equiv_UDBase");
+        const Variant enBase = Crudo(rsInsumos, "CantidadUD");
+        const Variant cantidad = Crudo(rsInsumos, "Cantidad");
+        QString coeficiente;
+        if (!equivalencia.IsNull() && Numero(equivalencia.toString()) != 0)
+            coeficiente = Texto(rsInsumos, "Equiv_UDBase");
+        else if (!enBase.IsNull() && !cantidad.IsNull() && cantidad.toDouble() != 0 && enBase.toDouble() != 0)
+            coeficiente = T(enBase / cantidad);
+        if (coeficiente.isEmpty()) {
             Pon(10, QStringLiteral("1"));
             return;
         }
         const Variant base = Crudo(rsInsumos, "IdUnidadBase");
         const Variant unidad = Crudo(rsInsumos, "IdUnidad");
         if (!base.IsNull() && !unidad.IsNull() && !Iguales(base.toString(), unidad.toString()))
-            Pon(10, Texto(rsInsumos, campo));
+            Pon(10, coeficiente);
     });
 }
 
@@ -223,6 +240,12 @@ void CargaComprobante::LotesEImpuestos()
         paso([&] { Pon(25, Texto(rsInsumos, "Nro_Serie")); });
         paso([&] { Pon(40, Texto(rsInsumos, "ControladoPor")); });
         paso([&] { Pon(39, Texto(rsInsumos, "IdOrigen")); });
+        // The position the line was stored at, which a return leaves from or
+        // enters back into; in timber mode the column holds the width.
+        paso([&] {
+            if (!ModGlobal::EsMaderera)
+                Pon(4, Texto(rsInsumos, "IdPosicion"));
+        });
     }
     paso([&] { Pon(19, Bandera(Crudo(rsInsumos, "Exento"))); });
     // The line total with taxes: total + taxes x quantity, written as text

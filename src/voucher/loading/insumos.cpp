@@ -478,16 +478,23 @@ void CargaComprobante::CantidadesYPrecios()
         }
         const Variant signo(Negativos ? -1 : 1);
         // A negative quantity left after taking off the applied one is 0,
-        // but a returned quantity of a delivery note with nothing applied
-        // keeps its sign.
+        // but a line stored negative with nothing applied keeps its sign:
+        // a quantity given back (a delivery note's return, a unit an
+        // invoice took back) is returned as it stands, of any type, so that
+        // a credit note made from the voucher brings back its net.
         if (!Negativos && N(T(tomada)) < legacy::Currency(0) &&
-            !(Iguales(TC, QStringLiteral("RM")) && Menor(Crudo(rsInsumos, "Cantidad"), Variant(0)) && aplicado == 0)) {
+            !(Menor(Crudo(rsInsumos, "Cantidad"), Variant(0)) && aplicado == 0)) {
             tomada = Variant(0);
             texto.clear();
         }
         if (Negativos || texto.isEmpty())
             texto = T(tomada * signo);
         Pon(8, texto);
+        // A negated row names the type it was loaded from: the stock writer
+        // moves it as that voucher moves, so that its negated quantity comes
+        // back whichever voucher writes it.
+        if (Negativos)
+            Pon(73, Trim(TC));
         // A line without a quantity, or taken whole, keeps its amounts whole.
         const double linea = parteLinea.IsEmpty() ? 0 : parteLinea.toDouble();
         if (linea == 0 || linea == tomada.toDouble()) {
