@@ -30,6 +30,7 @@
 #include "platform/ui/modalform.h"
 #include "platform/ui/msflexgrid.h"
 
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -210,6 +211,10 @@ struct Corrida : Argumentos {
     // a transfer's entry, or a return loaded from a voucher whose serials
     // were picked from stock.
     bool SerieDelPick = false;
+    // A leaving row's serials typed as an entry types them: each item of
+    // column 25 a serial, beside its lot in column 24 (a return to the
+    // supplier made from the reception that brought them in).
+    bool SerieTecleada = false;
     bool EsOP = false, TieneSPNL = false, EsCompras = false;
     bool TcOrigenDelGrid = false, CpteOrigenDelGrid = false, MotivoDelGrid = false;
     bool LoteAutoING = false, LoteAutoOP = false, ConfirmaEquiv = false, CargaInsumosProd = false,
@@ -232,6 +237,14 @@ struct Corrida : Argumentos {
     // The current row's lots list when it names one lot per unit (see
     // CuentaUnidades): each lot once, with the units it enters.
     QList<std::pair<QString, double>> porUnidad;
+    // What each item of the current row's list moves, in its order (see
+    // CantidadesDeItems).
+    QList<double> cantidades;
+    // The sign each voucher type a line was loaded from moves with.
+    std::map<QString, int> signosDeOrigen;
+    // The sign of the pass, whatever sign the current line moves with (the
+    // voucher's seat books the voucher's direction).
+    int signoDelPaso = 0;
     struct {
         Memo tc, complemento, fecha, caja, posicion, articulo, descripcion, unidad, udPr, unegocio, moneda, tecnico,
             vendedor;
@@ -248,6 +261,8 @@ struct Corrida : Argumentos {
     void PoneCel(long c, const QString& t) { g.setTextMatrix(Fila, c, t); }
     QString ItemDe(long c) const;
     void CuentaUnidades();
+    void CantidadesDeItems();
+    int SignoDeLinea();
     bool TomaCantidadDelItem();
     QString DepositoDeLinea() const;
     QString DepositoPrimeraPasada() const;
@@ -284,7 +299,7 @@ struct Corrida : Argumentos {
     // The direction the voucher's rows move in, for its seat: the sign of
     // phase 8 (an imposed one included); 0 for transfers and production
     // orders, whose passes move both ways (the seat takes the type's sign).
-    int SignoDelAsiento() const { return EsTransferencia || EsOP ? 0 : Signo; }
+    int SignoDelAsiento() const { return EsTransferencia || EsOP ? 0 : signoDelPaso; }
     void CierreAsiento();
     double Reparto(int cual, double fraccion, double deLinea, bool entero);
 };
@@ -457,6 +472,7 @@ void Corrida::Ejecuta()
             Signo = Pasada == 1 ? -1 : 1;
         if (EsOP)
             Signo = Pasada == 1 ? 1 : -1;
+        signoDelPaso = Signo;
         UltimaFila = g.Rows() - 1;
         for (Fila = 1; Fila <= UltimaFila; ++Fila)
             Renglon();
@@ -481,6 +497,10 @@ void Corrida::Renglon()
     });
     if (!toma)
         return;
+    // The line moves with its own sign for the rest of the row, the pass's
+    // again after it.
+    const auto pasoDeNuevo = qScopeGuard([this] { Signo = signoDelPaso; });
+    S([&] { Signo = SignoDeLinea(); });
     NroLote.clear();
     NroSerie.clear();
     porUnidad.clear();
@@ -489,6 +509,8 @@ void Corrida::Renglon()
         PideSerie = Bandera(Trim(Cel(22)));
         PideLote = Bandera(Trim(Cel(23)));
         SerieDelPick = PideSerie && (EsTransferencia || (!PideTalle && Cel(24).contains(kSeparador)));
+        SerieTecleada = Signo == -1 && PideSerie && !PideTalle && !EsTransferencia && !Cel(24).contains(kSeparador) &&
+                        ItemsDe(Cel(25)) > 0;
         if (Signo == 1) {
             if (PideTalle || SerieDelPick)
                 CantItems = ClsCmnCptes::Cuenta_Series_Lotes(Cel(24), QString(), false);
@@ -504,6 +526,8 @@ void Corrida::Renglon()
                 if (!EsTransferencia && CantItems > 0 && ItemsDe(Cel(25)) == 0)
                     CuentaUnidades();
             }
+        } else if (Signo == -1 && SerieTecleada) {
+            CantItems = ClsCmnCptes::Cuenta_Series_Lotes(Cel(25), Cel(24), true);
         } else if (Signo == -1) {
             CantItems = ClsCmnCptes::Cuenta_Series_Lotes(Cel(24), QString(), false);
             // An exit walks every item of its list, each leaving with its own
@@ -511,7 +535,11 @@ void Corrida::Renglon()
             // items that follow a blank or repeated one.
             if (CantItems > 0)
                 CantItems = ItemsDe(Cel(24));
+            // Lots typed one per unit leave as they entered.
+            if (!EsTransferencia && !PideTalle && CantItems > 0 && ItemsDe(Cel(25)) == 0)
+                CuentaUnidades();
         }
+        CantidadesDeItems();
     });
     Item = 0;
     repartido = 0;
@@ -600,12 +628,73 @@ void Parte(const QString& item, QString& lote, QString& serie)
     serie = item.mid(i + 1);
 }
 
-// The current item of a lot, serial or size list moves the quantity beside
-// it (column 25), never the whole row again; an item beside 0 moves nothing
-// (false: the item is skipped).
+// What each item of the current row's list moves, in the order of the list:
+// the quantity beside it (column 25), one unit of the line for a serial
+// typed (or a unit left without one), a lot typed per unit its units. A
+// quantity beside an item is a magnitude: it takes the sign of its line, as
+// the line's lots left or came back with it. The list is kept as far as its
+// line goes: a line loaded or lowered after its pick or its typing moves its
+// items in their order up to its own quantity, never the whole list again.
+// Items in base units (the lots of a line in another unit) go as far as the
+// line's quantity by its coefficient.
+void Corrida::CantidadesDeItems()
+{
+    cantidades.clear();
+    if (CantItems < 1 || (Signo != 1 && Signo != -1))
+        return;
+    const double linea = Doble(Cel(8));
+    const double signo = linea < 0 ? -1 : 1;
+    const bool unaUnidad = Signo == 1 ? PideSerie && !PideTalle && !SerieDelPick : SerieTecleada;
+    for (long i = 1; i <= CantItems; ++i) {
+        if (!porUnidad.isEmpty())
+            cantidades << porUnidad.value(i - 1).second;
+        else if (unaUnidad)
+            cantidades << signo;
+        else
+            cantidades << signo * Doble(ClsCmnCptes::ExtraeSerieLote(Cel(25), i));
+    }
+    const bool enBase = OtraUnidad() && porUnidad.isEmpty() &&
+                        (Signo == 1 ? !PideTalle && !PideSerie : !(PideSerie && !PideTalle));
+    const double tope = std::abs(enBase ? linea * (Cel(10).isEmpty() ? 1.0 : Doble(Cel(10))) : linea);
+    double suma = 0;
+    for (const double q : cantidades)
+        suma += q * signo;
+    if (suma <= tope + 0.00005)
+        return;
+    double llevado = 0;
+    for (double& q : cantidades) {
+        const double aLinea = q * signo;  // along the line; an item of the other sign gives back
+        const double queda = std::max(0.0, std::round((tope - llevado) * 10000.0) / 10000.0);
+        const double parte = aLinea <= 0 ? aLinea : std::min(aLinea, queda);
+        q = signo * parte;
+        llevado += parte;
+    }
+}
+
+// The sign the current line moves with: its voucher's, but a line loaded
+// negated for its return moves as the voucher it was loaded from moves
+// (column 73 names that voucher's type), so that its negated quantity
+// brings back what its source took whichever voucher writes it: a credit
+// note made from a delivery note enters what the note took out, a loan
+// returned on its own type enters it too. Transfers, production orders
+// and an imposed sign keep theirs.
+int Corrida::SignoDeLinea()
+{
+    const QString origen = Trim(Cel(73));
+    if (origen.isEmpty() || EsTransferencia || EsOP || SignoRemota != 0)
+        return Signo;
+    auto it = signosDeOrigen.find(origen.toUpper());
+    if (it == signosDeOrigen.end())
+        it = signosDeOrigen.emplace(origen.toUpper(), cls.ObtieneSignoComprobante(origen, false)).first;
+    return it->second == 0 ? Signo : it->second;
+}
+
+// The current item of a lot, serial or size list moves its own quantity
+// (see CantidadesDeItems), never the whole row again; an item of 0 moves
+// nothing (false: the item is skipped).
 bool Corrida::TomaCantidadDelItem()
 {
-    CantidadItem = Doble(ItemDe(25));
+    CantidadItem = cantidades.value(Item - 1);
     return CantidadItem != 0;
 }
 
@@ -709,13 +798,11 @@ bool Corrida::Entrada()
             Parte(ItemTexto, NroLote, NroSerie);
             NroLote = Cod(Trim(NroLote), 25);
             NroSerie = Cod(Trim(NroSerie), 25);
-            CantidadItem = SerieDelPick ? Doble(ItemDe(25)) : 1;
-            if (CantidadItem == 0)
-                return false;
-        } else if (CantItems > 1 && !SerieDelPick) {
-            // A unit of the list left without serial: one unit, not the line.
-            CantidadItem = 1;
+            return TomaCantidadDelItem();
         }
+        // A unit of the list left without serial: one unit, not the line.
+        if (CantItems > 1 && !SerieDelPick)
+            return TomaCantidadDelItem();
         return true;
     }
     // Each item of a list enters its own quantity, with the fixed or automatic
@@ -742,6 +829,13 @@ bool Corrida::Salida()
         Parte(lote, lote, sinUso);
         NroLote = Cod(Trim(lote), 25);
         NroSerie.clear();
+        return TomaCantidadDelItem();
+    }
+    if (SerieTecleada) {
+        // A serial typed leaves as it entered: one unit each, under the lot
+        // typed beside it.
+        NroLote = Cod(Trim(ItemDe(24)), 25);
+        NroSerie = Cod(Trim(ItemDe(25)), 25);
         return TomaCantidadDelItem();
     }
     ItemTexto = ItemDe(24);
@@ -913,7 +1007,7 @@ void Corrida::ArmaFila()
         double total = 0;
         long ultimo = 0;
         for (long i = 1; i <= CantItems; ++i) {
-            const double q = Doble(ClsCmnCptes::ExtraeSerieLote(Cel(25), i));
+            const double q = cantidades.value(i - 1);
             total += q;
             if (q != 0)
                 ultimo = i;
@@ -926,23 +1020,26 @@ void Corrida::ArmaFila()
         }
     };
     if (Signo == 1) {
-        const double delItem = CantItems > 0 ? Doble(ItemDe(25)) : 0;
+        const double delItem = cantidades.value(Item - 1);
         if (otraUnidad && delItem != 0 && !Bandera(Trim(Cel(64))) && !PideSerie && porUnidad.isEmpty())
             reparte(delItem);
         else if (Bandera(Trim(Cel(64))) || (Blanco(NroLote) && !Blanco(NroSerie)) ||
                  !(PideSerie && conLoteOSerie) || SerieDelPick)
             movimiento = CantidadItem;
         else
-            movimiento = CantItems > 1 ? 1 : CantidadFila;
+            movimiento = CantItems > 1 ? CantidadItem : CantidadFila;
     } else if (Signo == -1) {
-        if ((CantidadItem > 0 || conLoteOSerie) && (!otraUnidad || serieEnOtraUnidad)) {
+        // An item of a list moves its own quantity, of either sign; units
+        // typed one per unit are of the line's own unit.
+        if ((CantidadItem > 0 || conLoteOSerie || (CantItems > 0 && CantidadItem != 0)) &&
+            (!otraUnidad || serieEnOtraUnidad || !porUnidad.isEmpty())) {
             movimiento = CantidadItem;
             // The weight of a weighable line is its own, not its pieces: it
             // stays for the line's other rows and passes. So does the base
             // quantity of a line of percentage inputs: the discharge shares
             // out the whole line, whatever its lots moved; and that of a line
             // in another unit, which its rows share.
-            if (!otraUnidad && !Bandera(Trim(Cel(79))) && !PorPorcentaje())
+            if (!otraUnidad && !Bandera(Trim(Cel(79))) && !PorPorcentaje() && porUnidad.isEmpty())
                 PoneCel(77, QString::number(CantidadItem, 'g', 15));
         } else if (otraUnidad && CantItems > 0) {
             reparte(CantidadItem);
@@ -1121,6 +1218,9 @@ void Corrida::Descarga()
         });
         if (!toma)
             continue;
+        // Each line's inputs move with its own sign.
+        const auto pasoDeNuevo = qScopeGuard([this] { Signo = signoDelPaso; });
+        S([&] { Signo = SignoDeLinea(); });
         if (consumo.isEmpty()) {
             S([&] {
                 QString sucursal = QStringLiteral("0001"), letra = QStringLiteral("X");
