@@ -630,9 +630,11 @@ void Parte(const QString& item, QString& lote, QString& serie)
 
 // What each item of the current row's list moves, in the order of the list:
 // the quantity beside it (column 25), one unit of the line for a serial
-// typed (or a unit left without one), a lot typed per unit its units. A
-// quantity beside an item is a magnitude: it takes the sign of its line, as
-// the line's lots left or came back with it. The list is kept as far as its
+// typed (or a unit left without one), a lot typed per unit its units. The
+// quantities beside the items of a line of the other sign (a line loaded
+// negated, a loan returned) are its magnitudes: they take the sign of their
+// line, as the line's lots left or came back with it; quantities that add
+// up with their line's sign stand as they are. The list is kept as far as its
 // line goes: a line loaded or lowered after its pick or its typing moves its
 // items in their order up to its own quantity, never the whole list again.
 // Items in base units (the lots of a line in another unit) go as far as the
@@ -645,14 +647,18 @@ void Corrida::CantidadesDeItems()
     const double linea = Doble(Cel(8));
     const double signo = linea < 0 ? -1 : 1;
     const bool unaUnidad = Signo == 1 ? PideSerie && !PideTalle && !SerieDelPick : SerieTecleada;
+    double dados = 0;
     for (long i = 1; i <= CantItems; ++i) {
         if (!porUnidad.isEmpty())
             cantidades << porUnidad.value(i - 1).second;
         else if (unaUnidad)
             cantidades << signo;
         else
-            cantidades << signo * Doble(ClsCmnCptes::ExtraeSerieLote(Cel(25), i));
+            dados += cantidades.emplace_back(Doble(ClsCmnCptes::ExtraeSerieLote(Cel(25), i)));
     }
+    if (dados * linea < 0)
+        for (double& q : cantidades)
+            q = -q;
     const bool enBase = OtraUnidad() && porUnidad.isEmpty() &&
                         (Signo == 1 ? !PideTalle && !PideSerie : !(PideSerie && !PideTalle));
     const double tope = std::abs(enBase ? linea * (Cel(10).isEmpty() ? 1.0 : Doble(Cel(10))) : linea);

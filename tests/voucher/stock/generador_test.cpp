@@ -42,21 +42,17 @@ struct Comprobante {
     bool descarga = true, loteAutomatico = false;  // DescargaInsumosProduccion "NO"; automatic lots
     QList<Linea> lineas;
     QList<Fila> origen;  // a return's (NCX): the rows of its source, a saved exit (RMX) of its lines
-    // A return loaded from its source stored as a voucher (column 8 of a
-    // line its stored quantity), not laid out by hand; loaded negated, as a
-    // credit note made from a delivery note.
-    bool cargada = false, negada = false;
+    bool cargada = false, negada = false;  // a return loaded from its stored source; negated, as from a delivery note
     QString Describe() const
     {
         QString t = tc + (cargada ? negada ? " loaded negated" : " loaded" : "") + " dep " + opciones.deposito +
-                    (descarga ? "" : " no discharge") +
-                    (loteAutomatico ? " auto lot" : "") + (opciones.loteFijo.isEmpty() ? "" : " fixed lot");
+                    (descarga ? "" : " no discharge") + (loteAutomatico ? " auto lot" : "") +
+                    (opciones.loteFijo.isEmpty() ? "" : " fixed lot");
         for (const Linea& l : lineas) {
             t += "\n  " + l.articulo;
             for (const auto& [c, v] : l.celdas)
                 t += QStringLiteral(" %1=%2").arg(c).arg(QString(v).replace(kSep, "~"));
-            if (l.bajada)
-                t += QStringLiteral(" lowered to %1").arg(*l.bajada);
+            t += l.bajada ? QStringLiteral(" lowered to %1").arg(*l.bajada) : QString();
         }
         return t;
     }
@@ -265,15 +261,13 @@ Comprobante Genera(Azar& a, Azar& ventana, Azar& nuevo, Azar& carga)
             std::tie(l.celdas[24], l.celdas[25]) = std::pair{l.celdas[24] + kSep + "|", l.celdas[25] + "0|"};
     c.cargada = c.tc == "NCX" && carga.Moneda(60);
     c.negada = c.cargada && carga.Moneda(40);
-    for (Linea& l : c.lineas) {
-        if (!c.cargada)
-            break;
-        l.bultos = 0;  // stored without bundles
-        if (!carga.Moneda(40))
-            continue;
-        l.bajada = l.celdas[22] == "-1" ? std::max(0.0, l.cantidad - 1)
-                                        : std::round(l.cantidad * carga.De({0.5, 0.25, 0.8}) * 100) / 100;
-        std::tie(l.cantidad, l.enBase) = std::pair{*l.bajada, *l.bajada * l.coeficiente};
+    for (Linea& l : c.lineas) {  // stored without bundles; some lines lowered after the load
+        l.bultos = c.cargada ? 0 : l.bultos;
+        if (c.cargada && carga.Moneda(40)) {
+            l.bajada = l.celdas[22] == "-1" ? std::max(0.0, l.cantidad - 1)
+                                            : std::round(l.cantidad * carga.De({0.5, 0.25, 0.8}) * 100) / 100;
+            std::tie(l.cantidad, l.enBase) = std::pair{*l.bajada, *l.bajada * l.coeficiente};
+        }
     }
     return c;
 }
@@ -399,23 +393,21 @@ const std::vector<std::pair<const char*, Regla>> Reglas = {
          for (const Fila& f : filas + c.origen)
              for (const auto& [en, q] : {std::pair{"", f.cantidad}, std::pair{" in base units", f.enBase}})
                  saldo[f.articulo + "/" + (f.sinLote ? "NULL" : f.lote) + "/" + f.serie + en] += f.tc == "PE" ? 0 : q;
-         for (Linea l : c.lineas) {  // what a lowered line leaves out of the return, item by item
-             const double linea = l.celdas[8].toDouble(), coef = l.coeficiente;
+         for (Linea l : c.lineas) {  // what a lowered line leaves out of the return, item by item, in its order
              const bool serie = l.celdas[22] == "-1", lista = !l.celdas[24].isEmpty();
              const QStringList items = lista ? l.celdas[24].split(u'|').mid(1) : QStringList{kSep};
-             const QStringList cantidades = l.celdas[25].split(u'|').mid(1);
-             const double porItem = serie ? 1 : lista && coef != 1 ? 1 / coef : 1;  // line units of an item's one
-             double queda = std::abs(l.cantidad) / porItem;  // in the items' units, as far as the line goes
+             const double porItem = serie || !lista ? 1 : 1 / l.coeficiente;  // line units in one of an item's units
+             double queda = std::abs(l.cantidad) / porItem;
              for (qsizetype i = 0; i < items.size() && l.bajada; ++i) {
-                 const double dado = cantidades.value(i).toDouble();
-                 const double q = !lista ? linea : serie ? double(dado != 0) : dado;
+                 const double dado = l.celdas[25].section(u'|', i + 1, i + 1).toDouble();
+                 const double q = !lista ? l.celdas[8].toDouble() : serie ? double(dado != 0) : dado;
                  const double fuera = q - std::copysign(std::min(std::abs(q), queda), q);
-                 queda -= std::abs(q) - std::abs(fuera);
+                 queda -= std::abs(q - fuera);
                  const QString lote = items[i].section(kSep, 0, 0), serial = items[i].section(kSep, 1);
-                 const QString clave =
-                     l.articulo + "/" + (lote.isEmpty() ? "NULL" : lote) + "/" + (serial.isEmpty() ? "<null>" : serial);
+                 const QString clave = l.articulo + "/" + (lote.isEmpty() ? "NULL" : lote) + "/" +
+                                       (serial.isEmpty() ? "<null>" : serial);
                  saldo[clave] += fuera * porItem;
-                 saldo[clave + " in base units"] += fuera * porItem * coef;
+                 saldo[clave + " in base units"] += fuera * porItem * l.coeficiente;
              }
          }
          for (const auto& [clave, q] : saldo)
@@ -527,8 +519,8 @@ protected:
     // grid held them, its articles asking for what its lines ask for.
     void Guarda(const Comprobante& c)
     {
-        Ejecuta("DELETE FROM V_MV_CPTE WHERE IDCOMPROBANTE = '000100000049X'");
-        Ejecuta("DELETE FROM V_MV_CPTEINSUMOS WHERE IDCOMPROBANTE = '000100000049X'");
+        for (const char* tabla : {"V_MV_CPTE", "V_MV_CPTEINSUMOS"})
+            Ejecuta(QStringLiteral("DELETE FROM %1 WHERE IDCOMPROBANTE = '000100000049X'").arg(tabla));
         const QString tc = c.negada ? "RM  " : "RMX ";
         Ejecuta("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, CUENTA) VALUES ('" + tc + "', '000100000049X', 'C1')");
         for (Linea l : c.lineas) {
@@ -613,7 +605,7 @@ TEST_F(GeneradorTest, GeneratedVouchersHoldTheRulesInBothModes)
 {
     Azar azar(20261210), ventana(20261213), nuevo(20261214), carga(20261215);
     std::map<QString, QStringList> fallas;  // by rule, with the voucher
-    int conAsiento = 0, cargadas = 0, bajadas = 0;
+    int conAsiento = 0, bajadas = 0;
     for (int n = 0; n < 250; ++n) {
         Comprobante c = Genera(azar, ventana, nuevo, carga);
         Prepara(c);
@@ -623,7 +615,6 @@ TEST_F(GeneradorTest, GeneratedVouchersHoldTheRulesInBothModes)
             c.origen = Lee(Escrito(salida, false));
             if (c.cargada)
                 Guarda(c);
-            cargadas += c.cargada;
             for (const Linea& l : c.lineas)
                 bajadas += l.bajada.has_value();
         }
@@ -649,7 +640,7 @@ TEST_F(GeneradorTest, GeneratedVouchersHoldTheRulesInBothModes)
         }
     }
     EXPECT_GT(conAsiento, 100) << "the seats' rules would hold for want of seats";
-    EXPECT_GT(bajadas, 10) << cargadas << " returns loaded";
+    EXPECT_GT(bajadas, 10) << "lines lowered after a load";
     for (const auto& [regla, casos] : fallas)
         ADD_FAILURE() << regla.toStdString() << ": " << casos.size() << " vouchers, first:\n"
                       << casos.first().toStdString();

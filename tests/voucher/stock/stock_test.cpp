@@ -648,35 +648,27 @@ TEST_F(StockTest, EachRowOfALineMovesItsOwnItemFromItsOwnLine)
     const char* series = "RTRIM(NroLote), RTRIM(NroSerie), Cantidad, CantidadUD";
     Tipo("NCX", "E", "Ventas");
     // Vouchers made from stored ones: RL by lot, RS by serial, RP plain; a
-    // stored line is article, quantity, unit (base UN), base quantity,
-    // equivalence, lots, serials and position.
+    // stored line is article, quantity, unit (base UN), equivalence, lots,
+    // serials and position.
     Tipo("NCC", "S", "Compras");
     for (const auto& [art, serie, lote] : {std::tuple{"RL", 0, 1}, std::tuple{"RS", 1, 0}, std::tuple{"RP", 0, 0}})
         Ejecuta(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, IDUNIDAD, USASERIE, USALOTE) VALUES "
                                "('%1', 'UN  ', %2, %3)").arg(Art(art)).arg(serie).arg(lote));
-    using Guardada =
-        std::tuple<const char*, const char*, const char*, const char*, const char*, QString, QString, const char*>;
-    const auto guarda = [this](const char* tc, const char* id, const QList<Guardada>& lineas, bool compras = false) {
-        const QString p = compras ? "C_" : "V_";
-        Ejecuta(QStringLiteral("INSERT INTO %1MV_CPTE (TC, IDCOMPROBANTE, CUENTA) VALUES ('%2', '%3', 'P1')")
-                    .arg(p, Codigo(tc), id));
-        for (const auto& [art, q, ud, enBase, equiv, lote, serie, posicion] : lineas)
-            Ejecuta(QStringLiteral("INSERT INTO %1MV_CPTEINSUMOS (TC, IDCOMPROBANTE, CUENTA, IdArticulo, Cantidad, "
-                                   "IdUnidad, IdUnidadBase, CantidadUD, Equiv_UDBase, Nro_Lote, Nro_Serie, IdPosicion) "
-                                   "VALUES ('%2', '%3', 'P1', '%4', %5, '%6', 'UN', %7, %8, '%9', '%10', '%11')")
-                        .arg(p, Codigo(tc), id, Art(art), q, ud, enBase, equiv, lote).arg(serie, posicion));
+    struct Guardada {
+        const char *art, *q, *ud = "UN", *equiv = "1";
+        QString lotes = {}, series = {};
+        const char* posicion = "";
     };
-    const QString N12 = "|N1" + kSep + "|N2" + kSep + "|" + kSep + "|";
-    const QString S12 = "|" + kSep + "S1|" + kSep + "S2|" + kSep + "|";
-    const QString S1a5 = "|" + kSep + "S1|" + kSep + "S2|" + kSep + "S3|" + kSep + "S4|" + kSep + "S5|" + kSep + "|";
-    const char* loteSerie = "LTRIM(RTRIM(IdArticulo)), RTRIM(NroLote), RTRIM(NroSerie), Cantidad";
-    const char* enCajas = "Cantidad, CantidadUD, EQUIV_UDBASE";
     struct Carga {
         const char *tc = nullptr, *id = nullptr, *destino = nullptr;
+        QList<Guardada> lineas = {};
         bool compras = false;
         std::int16_t reparto = 0;
     };
-
+    const QString N12 = "|N1" + kSep + "|N2" + kSep + "|" + kSep + "|", S12 = "|" + kSep + "S1|" + kSep + "S2|" + kSep + "|";
+    const QString S1a5 = "|" + kSep + "S1|" + kSep + "S2|" + kSep + "S3|" + kSep + "S4|" + kSep + "S5|" + kSep + "|";
+    const char* loteSerie = "LTRIM(RTRIM(IdArticulo)), RTRIM(NroLote), RTRIM(NroSerie), Cantidad";
+    const char* enCajas = "Cantidad, CantidadUD, EQUIV_UDBASE";
     struct Caso {
         const char* nombre;
         const char* tc;
@@ -895,75 +887,55 @@ TEST_F(StockTest, EachRowOfALineMovesItsOwnItemFromItsOwnLine)
          {{{0, "A1"}, {5, "CJ"}, {44, "UN"}, {10, "12"}, {8, "2"}}}, "IdDeposito, Cantidad, CantidadUD, IdUnidadBase",
          {"   1|-2|-24|UN  ", "   2|2|24|UN  "}, deUnoADos},
         // Loaded lines in another unit move their quantity by their equivalence.
-        {"order of boxes into an invoice", "FC", {}, enCajas, {"-6|-72|12"}, {},
-         [&] { guarda("NP", "000100000811X", {{"1002", "6", "CJ", "72", "12", "", "", ""}}); },
-         {"NP", "000100000811X", "FC"}},
-        {"order of boxes into a delivery note", "RM", {}, enCajas, {"-2|-24|12"}, {},
-         [&] { guarda("NP", "000100000812B", {{"1002", "2", "CJ", "24", "12", "", "", ""}}); },
-         {"NP", "000100000812B", "RM"}},
-        {"invoice of boxes into a credit note", "NC", {}, enCajas, {"2|24|12"}, {},
-         [&] { guarda("FC", "000100000761A", {{"1002", "2", "CJ", "24", "12", "", "", ""}}); },
-         {"FC", "000100000761A", "NC"}},
+        {"order of boxes into an invoice", "FC", {}, enCajas, {"-6|-72|12"}, {}, {},
+         {"NP", "000100000811X", "FC", {{"1002", "6", "CJ", "12"}}}},
+        {"order of boxes into a delivery note", "RM", {}, enCajas, {"-2|-24|12"}, {}, {},
+         {"NP", "000100000812B", "RM", {{"1002", "2", "CJ", "12"}}}},
+        {"invoice of boxes into a credit note", "NC", {}, enCajas, {"2|24|12"}, {}, {},
+         {"FC", "000100000761A", "NC", {{"1002", "2", "CJ", "12"}}}},
         {"serials in boxes picked on an invoice, into a credit note", "NC", {}, series,
-         {"<null>|S1|1|12", "<null>|S2|1|12"}, {},
-         [&] { guarda("FC", "000100000762A", {{"RS", "2", "CJ", "24", "12", S12, "|1|1|0|", ""}}); },
-         {"FC", "000100000762A", "NC"}},
+         {"<null>|S1|1|12", "<null>|S2|1|12"}, {}, {}, {"FC", "000100000762A", "NC", {{"RS", "2", "CJ", "12", S12, "|1|1|0|"}}}},
         {"timber board without measures into an invoice", "FC", {}, enCajas, {"-10|-30,5|3,05"}, {},
-         [&] {
-             ModGlobal::EsMaderera = true;
-             guarda("NP", "000100000813X", {{"1001", "10", "TI", "30.5", "3.05", "", "", ""}});
-         },
-         {"NP", "000100000813X", "FC"}},
+         [] { ModGlobal::EsMaderera = true; }, {"NP", "000100000813X", "FC", {{"1001", "10", "TI", "3.05"}}}},
         // Lowered after the load: each line's pick as far as the line goes.
         {"credit note of part of an invoice", "NC", {{{8, "2"}}, {{8, "2"}}, {{8, "2"}}}, loteSerie,
-         {"RL|N1|<null>|2", "RS|<null>|S1|1", "RS|<null>|S2|1", "RP|<null>|<null>|2"}, {},
-         [&] {
-             guarda("FC", "000100000771A", {{"RL", "5", "UN", "5", "1", N12, "|3|2|0|", ""},
-                                            {"RS", "5", "UN", "5", "1", S1a5, "|1|1|1|1|1|0|", ""},
-                                            {"RP", "4", "UN", "4", "1", "", "", ""}});
-         },
-         {"FC", "000100000771A", "NC"}},
-        {"credit note of an invoice of part of a delivery note", "NC", {}, loteSerie, {"RL|N1|<null>|2"}, {},
-         [&] { guarda("FC", "000100000772A", {{"RL", "2", "UN", "2", "1", N12, "|2|1|0|", ""}}); },
-         {"FC", "000100000772A", "NC"}},
+         {"RL|N1|<null>|2", "RS|<null>|S1|1", "RS|<null>|S2|1", "RP|<null>|<null>|2"}, {}, {},
+         {"FC", "000100000771A", "NC", {{"RL", "5", "UN", "1", N12, "|3|2|0|"}, {"RS", "5", "UN", "1", S1a5, "|1|1|1|1|1|0|"},
+                                        {"RP", "4"}}}},
+        {"credit note of an invoice of part of a delivery note", "NC", {}, loteSerie, {"RL|N1|<null>|2"}, {}, {},
+         {"FC", "000100000772A", "NC", {{"RL", "2", "UN", "1", N12, "|2|1|0|"}}}},
         {"credit note of an invoice of a unit taken back", "NC", {}, loteSerie,
-         {"RP|<null>|<null>|5", "RP|<null>|<null>|-2"}, {},
-         [&] {
-             guarda("FC", "000100000773A",
-                    {{"RP", "5", "UN", "5", "1", "", "", ""}, {"RP", "-2", "UN", "-2", "1", "", "", ""}});
-         },
-         {"FC", "000100000773A", "NC"}},
+         {"RP|<null>|<null>|5", "RP|<null>|<null>|-2"}, {}, {}, {"FC", "000100000773A", "NC", {{"RP", "5"}, {"RP", "-2"}}}},
         // Loaded negated: what the delivery note took comes back, plain lines too.
-        {"credit note of a delivery note", "NC", {}, loteSerie,
-         {"RL|N1|<null>|3", "RL|N2|<null>|2", "RP|<null>|<null>|4"}, {},
-         [&] {
-             guarda("RM", "000100000781X",
-                    {{"RL", "5", "UN", "5", "1", N12, "|3|2|0|", ""}, {"RP", "4", "UN", "4", "1", "", "", ""}});
-         },
-         {"RM", "000100000781X", "NC"}},
+        {"credit note of a delivery note", "NC", {}, loteSerie, {"RL|N1|<null>|3", "RL|N2|<null>|2", "RP|<null>|<null>|4"},
+         {}, {}, {"RM", "000100000781X", "NC", {{"RL", "5", "UN", "1", N12, "|3|2|0|"}, {"RP", "4"}}}},
         {"loan of lots returned", "RM", {}, loteSerie, {"PINT-LATEX-20|L4|<null>|3", "PINT-LATEX-20|M4|<null>|4"}, {},
-         [&] {
-             guarda("RM", "000100001001X", {{"PINT-LATEX-20", "7", "UN", "7", "1", "|L4|M4|", "|3|4|", ""}});
-             Ejecuta("UPDATE V_MV_CPTE SET EnComodato = 1 WHERE IDCOMPROBANTE = '000100001001X'");
-         },
-         {"RM", "000100001001X", "RM", false, -98}},
+         [this] { Ejecuta("UPDATE V_MV_CPTE SET EnComodato = 1 WHERE IDCOMPROBANTE = '000100001001X'"); },
+         {"RM", "000100001001X", "RM", {{"PINT-LATEX-20", "7", "UN", "1", "|L4|M4|", "|3|4|"}}, false, -98}},
         // A return to the supplier made from its invoice.
-        {"return to the supplier of serials typed", "NCC", {}, loteSerie, {"RS|<null>|S1|-1", "RS|<null>|S2|-1"}, {},
-         [&] { guarda("FCC", "000300000801A", {{"RS", "2", "UN", "2", "1", "||", "|S1|S2|", ""}}, true); },
-         {"FCC", "000300000801A", "NCC", true}},
+        {"return to the supplier of serials typed", "NCC", {}, loteSerie, {"RS|<null>|S1|-1", "RS|<null>|S2|-1"}, {}, {},
+         {"FCC", "000300000801A", "NCC", {{"RS", "2", "UN", "1", "||", "|S1|S2|"}}, true}},
         {"return to the supplier of lots typed one per unit", "NCC", {}, loteSerie,
-         {"PINT-LATEX-20|L1|<null>|-2", "PINT-LATEX-20|L2|<null>|-1"}, {},
-         [&] { guarda("FCC", "000300000802A", {{"PINT-LATEX-20", "3", "UN", "3", "1", "|L1|L1|L2|", "", ""}}, true); },
-         {"FCC", "000300000802A", "NCC", true}},
-        {"return to the supplier from a position", "NCC", {}, "IdPosicion, Cantidad", {"P-1|-3"}, {},
-         [&] { guarda("FCC", "000300000803A", {{"1001", "3", "UN", "3", "1", "", "", "P-1"}}, true); },
-         {"FCC", "000300000803A", "NCC", true}},
+         {"PINT-LATEX-20|L1|<null>|-2", "PINT-LATEX-20|L2|<null>|-1"}, {}, {},
+         {"FCC", "000300000802A", "NCC", {{"PINT-LATEX-20", "3", "UN", "1", "|L1|L1|L2|"}}, true}},
+        {"return to the supplier from a position", "NCC", {}, "IdPosicion, Cantidad", {"P-1|-3"}, {}, {},
+         {"FCC", "000300000803A", "NCC", {{"1001", "3", "UN", "1", "", "", "P-1"}}, true}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         for (const char* tabla : {"V_MV_STOCK", "V_MA_INSUMOS", "S_TA_EQUIV", "STK_SERIES_Y_LOTES"})
             Ejecuta(QStringLiteral("DELETE FROM %1").arg(tabla));
         ModGlobal::EsMaderera = false;
+        const QString pre = c.carga.compras ? "C_" : "V_";
+        if (c.carga.tc)
+            Ejecuta(QStringLiteral("INSERT INTO %1MV_CPTE (TC, IDCOMPROBANTE, CUENTA) VALUES ('%2', '%3', 'P1')")
+                        .arg(pre, Codigo(c.carga.tc), c.carga.id));
+        for (const Guardada& l : c.carga.lineas)
+            Ejecuta(QStringLiteral("INSERT INTO %1MV_CPTEINSUMOS (TC, IDCOMPROBANTE, CUENTA, IdArticulo, Cantidad, IdUnidad, "
+                                   "IdUnidadBase, CantidadUD, Equiv_UDBase, Nro_Lote, Nro_Serie, IdPosicion) VALUES ('%2', "
+                                   "'%3', 'P1', '%4', %5, '%6', 'UN', %5 * %7, %7, '%8', '%9', '%10')")
+                        .arg(pre, Codigo(c.carga.tc), c.carga.id, Art(l.art), l.q, l.ud, l.equiv, l.lotes, l.series)
+                        .arg(l.posicion));
         if (c.datos)
             c.datos();
         if (c.carga.tc) {
