@@ -6,6 +6,7 @@
 #include "db/db_dll.h"
 #include "platform/kapores2/funciones.h"
 #include "platform/legacy/strings.h"
+#include "voucher/columnas.h"
 
 using kapores2::Funciones;
 using legacy::Trim;
@@ -61,7 +62,7 @@ void CargaComprobante::DatosArticulo()
         });
         paso([&] { Pon(49, Bandera(Leido(rsArticulo, "Perecedero"))); });
         paso([&] {
-            Pon(10, QStringLiteral("1"));
+            Pon(columnas::Coeficiente, QStringLiteral("1"));
             Pon(33, QStringLiteral("*"));
         });
         paso([&] { Pon(64, Bandera(Crudo(rsArticulo, "UsaTalle"))); });
@@ -101,7 +102,7 @@ void CargaComprobante::DatosArticulo()
     // comes over in kilograms is in its base unit: 1.
     paso([&] {
         if (PedidoEnKilos()) {
-            Pon(10, QStringLiteral("1"));
+            Pon(columnas::Coeficiente, QStringLiteral("1"));
             return;
         }
         const Variant equivalencia = Crudo(rsInsumos, "Equiv_UDBase");
@@ -113,13 +114,13 @@ void CargaComprobante::DatosArticulo()
         else if (!enBase.IsNull() && !cantidad.IsNull() && cantidad.toDouble() != 0 && enBase.toDouble() != 0)
             coeficiente = T(enBase / cantidad);
         if (coeficiente.isEmpty()) {
-            Pon(10, QStringLiteral("1"));
+            Pon(columnas::Coeficiente, QStringLiteral("1"));
             return;
         }
         const Variant base = Crudo(rsInsumos, "IdUnidadBase");
         const Variant unidad = Crudo(rsInsumos, "IdUnidad");
         if (!base.IsNull() && !unidad.IsNull() && !Iguales(base.toString(), unidad.toString()))
-            Pon(10, coeficiente);
+            Pon(columnas::Coeficiente, coeficiente);
     });
 }
 
@@ -128,9 +129,9 @@ void CargaComprobante::Importes()
     DB_Dll& db = ModGlobal::gDB();
     paso([&] {
         if (!Crudo(rsInsumos, "IdUnidadBase").IsNull())
-            Pon(44, Texto(rsInsumos, "IdUnidadBase"));
+            Pon(columnas::UnidadBase, Texto(rsInsumos, "IdUnidadBase"));
         else
-            Pon(44, Celda(5));
+            Pon(columnas::UnidadBase, Celda(5));
     });
     paso([&] {
         if (!Crudo(rsInsumos, "Presentacion").IsNull())
@@ -140,7 +141,7 @@ void CargaComprobante::Importes()
     // price times its quantity, or the stored total in proportion.
     const auto total = [&](const Variant& sinPrecioFinal) {
         if (!Trim(Celda(30)).isEmpty())
-            Pon(18, T(Variant(Celda(30)) * Variant(Celda(8))));
+            Pon(18, T(Variant(Celda(30)) * Variant(Celda(columnas::Cantidad))));
         else
             Pon(18, Parte(sinPrecioFinal));
     };
@@ -228,16 +229,16 @@ void CargaComprobante::LotesEImpuestos()
 {
     DB_Dll& db = ModGlobal::gDB();
     if (!Iguales(Trim(TC), QStringLiteral("NP"))) {
-        paso([&] { Pon(24, Texto(rsInsumos, "Nro_Lote")); });
+        paso([&] { Pon(columnas::Lotes, Texto(rsInsumos, "Nro_Lote")); });
         paso([&] {
-            if (Celda(49) == QLatin1String("-1") && EsCompras && Trim(Celda(24)).isEmpty())
-                Pon(24, db.DatosTabla(QStringLiteral("V_MV_STOCK"), Funciones::RellenaCodigo(Trim(Celda(0)), 25),
+            if (Celda(49) == QLatin1String("-1") && EsCompras && Trim(Celda(columnas::Lotes)).isEmpty())
+                Pon(columnas::Lotes, db.DatosTabla(QStringLiteral("V_MV_STOCK"), Funciones::RellenaCodigo(Trim(Celda(0)), 25),
                                       QStringLiteral("NROLOTE"), QStringLiteral("idarticulo"), Variant(8),
                                       QStringLiteral(" TC = '") + Q(TC) + QStringLiteral("' AND IDCOMPROBANTE = '") +
                                           Q(SucNroLetra) + QStringLiteral("'"),
                                       false, false));
         });
-        paso([&] { Pon(25, Texto(rsInsumos, "Nro_Serie")); });
+        paso([&] { Pon(columnas::Series, Texto(rsInsumos, "Nro_Serie")); });
         paso([&] { Pon(40, Texto(rsInsumos, "ControladoPor")); });
         paso([&] { Pon(39, Texto(rsInsumos, "IdOrigen")); });
         // The position the line was stored at, which a return leaves from or
@@ -252,7 +253,7 @@ void CargaComprobante::LotesEImpuestos()
     // and read back as a number, + ITC x quantity. The quantity is the
     // cell's text: its products are Doubles, not rounded to four places.
     const auto conImpuestos = [&] {
-        const Variant q(Celda(8));
+        const Variant q(Celda(columnas::Cantidad));
         const Variant parcial = Variant(N(Celda(18))) + Variant(N(Celda(43))) * q;
         return (Variant(parcial.toString()) + Variant(N(Celda(96))) * q).toString();
     };
@@ -285,6 +286,6 @@ void CargaComprobante::LotesEImpuestos()
             Pon(21, Parte(Leido(rsInsumos, "Total")));
     });
     paso([&] { Pon(78, Leido(rsInsumos, "CodigoArtProveedor").toString()); });
-    paso([&] { Pon(117, Variant(N(Celda(8)) * N(Celda(43))).toString()); });
+    paso([&] { Pon(117, Variant(N(Celda(columnas::Cantidad)) * N(Celda(43))).toString()); });
     paso([&] { Pon(118, Variant(N(Celda(21)) - N(Celda(117))).toString()); });
 }

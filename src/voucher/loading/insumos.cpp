@@ -9,6 +9,7 @@
 #include "platform/kapores2/funciones.h"
 #include "platform/legacy/strings.h"
 #include "platform/ui/dialogs.h"
+#include "voucher/columnas.h"
 
 #include <algorithm>
 
@@ -489,12 +490,12 @@ void CargaComprobante::CantidadesYPrecios()
         }
         if (Negativos || texto.isEmpty())
             texto = T(tomada * signo);
-        Pon(8, texto);
+        Pon(columnas::Cantidad, texto);
         // A negated row names the type it was loaded from: the stock writer
         // moves it as that voucher moves, so that its negated quantity comes
         // back whichever voucher writes it.
         if (Negativos)
-            Pon(73, Trim(TC));
+            Pon(columnas::TipoOrigenNegado, Trim(TC));
         // A line without a quantity, or taken whole, keeps its amounts whole.
         const double linea = parteLinea.IsEmpty() ? 0 : parteLinea.toDouble();
         if (linea == 0 || linea == tomada.toDouble()) {
@@ -504,17 +505,17 @@ void CargaComprobante::CantidadesYPrecios()
             parteTomada = tomada * signo;
         }
         if (PedidoEnKilos())
-            Pon(12, texto);
+            Pon(columnas::CantidadEquiv, texto);
     });
     paso([&] { Pon(11, Texto(rsInsumos, "IdUnidadBase")); });
     // The equivalent quantity of the part the row takes.
     paso([&] {
         if (Programa("Solvarineta"))
-            Pon(12, T(Variant(pendiente)));
+            Pon(columnas::CantidadEquiv, T(Variant(pendiente)));
         else if (Programa("QUELMONTARI_DASPEROLICA"))
-            Pon(12, Celda(8));
-        else if (N(Celda(12)) == legacy::Currency(0))
-            Pon(12, Parte(Iguales(Trim(Celda(5)), Trim(Celda(11))) ? Leido(rsInsumos, "Cantidad")
+            Pon(columnas::CantidadEquiv, Celda(columnas::Cantidad));
+        else if (N(Celda(columnas::CantidadEquiv)) == legacy::Currency(0))
+            Pon(columnas::CantidadEquiv, Parte(Iguales(Trim(Celda(5)), Trim(Celda(11))) ? Leido(rsInsumos, "Cantidad")
                                                                      : Leido(rsInsumos, "CantidadUD")));
     });
     paso([&] {

@@ -12,6 +12,7 @@
 #include "platform/legacy/strings.h"
 #include "platform/legacy/variant.h"
 #include "platform/ui/msflexgrid.h"
+#include "voucher/columnas.h"
 #include "voucher/lots/frmcargalotesyseries.h"
 #include "voucher/lots/frmloteyposicion.h"
 
@@ -117,8 +118,8 @@ void JuntaLotesEnGrilla(ui::MSFlexGrid* Grilla, const QString& Articulo, const Q
     CantidadesEnGrid.clear();
     auto junta = [](QString& juntos, const QString& celda) { juntos += juntos.isEmpty() ? celda : celda.mid(1); };
     LineasDelArticulo(Grilla, Articulo, Deposito, [&](long r) {
-        junta(LotesEnGrid, Grilla->TextMatrix(r, 24));
-        junta(CantidadesEnGrid, Grilla->TextMatrix(r, 25));
+        junta(LotesEnGrid, Grilla->TextMatrix(r, columnas::Lotes));
+        junta(CantidadesEnGrid, Grilla->TextMatrix(r, columnas::Series));
     });
 }
 
@@ -140,8 +141,9 @@ QString SeriesDeOtrasLineas(ui::MSFlexGrid* Grilla, const QString& Articulo, con
             if (!Trim(items[i]).isEmpty())
                 en << items[i];
     };
-    LineasDelArticulo(Grilla, Articulo, nullptr,
-                      [&](long r) { deLinea(Grilla->TextMatrix(r, 24), Grilla->TextMatrix(r, 25), series); });
+    LineasDelArticulo(Grilla, Articulo, nullptr, [&](long r) {
+        deLinea(Grilla->TextMatrix(r, columnas::Lotes), Grilla->TextMatrix(r, columnas::Series), series);
+    });
     deLinea(LoteAnt, SerieAnt, propias);
     for (qsizetype i = 0; i < propias.size(); ++i) {
         const auto propia = std::find_if(series.begin(), series.end(),
