@@ -2,6 +2,7 @@
 
 #include "db/db_texto.h"
 #include "platform/legacy/strings.h"
+#include "voucher/columnas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -194,11 +195,11 @@ DisenoGrilla DisenoArticulos(const HechosComprobante& h, const SwitchesArticulos
     d.pon(5, QStringLiteral("UD"), x(4));
     d.pon(7, QStringLiteral("Imp. Lista"), 0);
     d.pon(13, QStringLiteral("% Dto."), 0);
-    d.pon(8, QStringLiteral("Cant."), x(6));
-    anchos0(d, {11, 12});
+    d.pon(columnas::Cantidad, QStringLiteral("Cant."), x(6));
+    anchos0(d, {11, columnas::CantidadEquiv});
     if (s.confirmaUD) {
         d.pon(11, QStringLiteral("UDEquiv"), x(7));
-        d.pon(12, QStringLiteral("Cant. Equiv"), x(9));
+        d.pon(columnas::CantidadEquiv, QStringLiteral("Cant. Equiv"), x(9));
     }
 
     d.pon(6, QStringLiteral("Dep."), h.deposito ? x(4) : 0);
@@ -248,20 +249,20 @@ DisenoGrilla DisenoArticulos(const HechosComprobante& h, const SwitchesArticulos
     d.pon(23, QStringLiteral("AuxPidelote"), 0);
 
     if (!Iguales(h.tc, QStringLiteral("DVPE"))) {
-        d.pon(25, QStringLiteral("AuxNroSerie"), 0);
-        d.pon(24, QStringLiteral("AuxNroLote"), 0);
+        d.pon(columnas::Series, QStringLiteral("AuxNroSerie"), 0);
+        d.pon(columnas::Lotes, QStringLiteral("AuxNroLote"), 0);
     } else {
-        d.pon(25, QStringLiteral("Nro. Serie"), Twips(mide(QStringLiteral("Nro. de Serie"))));
-        d.pon(24, QStringLiteral("Nro. Lote"), Twips(mide(QStringLiteral("Nro. de Lote"))));
+        d.pon(columnas::Series, QStringLiteral("Nro. Serie"), Twips(mide(QStringLiteral("Nro. de Serie"))));
+        d.pon(columnas::Lotes, QStringLiteral("Nro. Lote"), Twips(mide(QStringLiteral("Nro. de Lote"))));
     }
 
-    d.pon(26, QStringLiteral("AuxRestoPorAplicar"), 0);
+    d.pon(columnas::RestoPorAplicar, QStringLiteral("AuxRestoPorAplicar"), 0);
 
     if (stock) {
         d.ponAncho(1, d.ancho(1) + (d.ancho(17) - 480));
         d.ponAncho(17, 0);
         d.ponAncho(5, d.ancho(5) + x(4));
-        d.ponAncho(8, d.ancho(8) + x(7));
+        d.ponAncho(columnas::Cantidad, d.ancho(columnas::Cantidad) + x(7));
     }
 
     d.pon(28, QStringLiteral("AuxRubroArticulo"), 0);
@@ -271,7 +272,7 @@ DisenoGrilla DisenoArticulos(const HechosComprobante& h, const SwitchesArticulos
     d.pon(31, QStringLiteral("AuxCantidadInsumo"), 0);
     d.pon(32, QStringLiteral("AuxImporteDescuentoArticulo"), 0);
     d.pon(33, QStringLiteral("AuxTipoCoeficiente"), 0);
-    d.pon(10, QStringLiteral("AuxCoeficiente"), 0);
+    d.pon(columnas::Coeficiente, QStringLiteral("AuxCoeficiente"), 0);
     d.pon(34, QStringLiteral("AuxStockDisponible"), 0);
     d.pon(35, QStringLiteral("AuxStockMinimo"), 0);
 
@@ -284,7 +285,7 @@ DisenoGrilla DisenoArticulos(const HechosComprobante& h, const SwitchesArticulos
     d.pon(119, QStringLiteral("AuxCodigoPercepcion"), 0);
     d.pon(39, QStringLiteral("Lote_Origen"), 0);
     d.pon(40, QStringLiteral("Lote_Aduana"), 0);
-    vacias(d, {41, 42, 44, 45, 46, 47, 48, 49});
+    vacias(d, {41, 42, columnas::UnidadBase, 45, 46, 47, 48, 49});
     for (int c = 50; c <= 63; ++c)
         d.pon(c, QString(), 0);
     vacias(d, {64, 97, 71, 89, 90});
@@ -298,7 +299,7 @@ DisenoGrilla DisenoArticulos(const HechosComprobante& h, const SwitchesArticulos
     if (maderera) {
         d.pon(3, QStringLiteral("Espesor"), x(7));
         d.pon(4, QStringLiteral("Ancho"), x(7));
-        d.pon(10, QStringLiteral("Largo"), x(7));
+        d.pon(columnas::Coeficiente, QStringLiteral("Largo"), x(7));
         d.pon(15, QStringLiteral("UDP"), x(4));
         d.pon(16, QStringLiteral("Importe"), x(9));
         d.ponAncho(17, 0);

@@ -7,6 +7,7 @@
 #include "platform/legacy/errortrap.h"
 #include "platform/legacy/numeric.h"
 #include "voucher/clscmncptes.h"
+#include "voucher/columnas.h"
 #include "voucher/grids/comun.h"
 
 #include <limits>
@@ -93,7 +94,8 @@ long ClsCmnCptes::CuentaItems(ui::MSFlexGrid* MSFlexGrid1, ui::MSFlexGrid* MSFle
                 continue;
             ++cArticulos;
             trap([&] {
-                suma += kapores2::Funciones::TextoANumero(legacy::Variant(legacy::Trim(MSFlexGrid2->TextMatrix(r, 8))));
+                suma += kapores2::Funciones::TextoANumero(
+                    legacy::Variant(legacy::Trim(MSFlexGrid2->TextMatrix(r, columnas::Cantidad))));
                 unidades = suma.toDouble();
             });
         }

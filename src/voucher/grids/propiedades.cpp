@@ -6,6 +6,7 @@
 #include "platform/ui/fitting.h"
 #include "platform/ui/msflexgrid.h"
 #include "voucher/clscmncptes.h"
+#include "voucher/columnas.h"
 #include "voucher/grids/comun.h"
 
 #include <QLineEdit>
@@ -42,10 +43,10 @@ constexpr Entrada kArticulos[] = {
     {5, {"IdUnidad", "V_TA_UNIDAD", 4}},
     {6, {"IdDepositoArt", "V_TA_DEPOSITO", 4}},
     {7, {"ImporteLista", "", 0}},
-    {8, {"Cantidad", "", 0}},
-    {10, {"Largo", "", 0}},
+    {columnas::Cantidad, {"Cantidad", "", 0}},
+    {columnas::Coeficiente, {"Largo", "", 0}},
     {11, {"IdUnidadEquiv", "V_TA_UNIDAD", 4}},
-    {12, {"CantidadEquiv", "", 0}},
+    {columnas::CantidadEquiv, {"CantidadEquiv", "", 0}},
     {13, {"ProcDtoArticuloRenglon", "", 0}},
     {14, {"PorcDtoArticulo", "", 0}},
     {15, {"Ud_Pr", "V_TA_UNIDAD", 4}},

@@ -8,6 +8,7 @@
 #include "platform/legacy/variant.h"
 #include "platform/ui/companions.h"
 #include "voucher/clscmncptes.h"
+#include "voucher/columnas.h"
 #include "voucher/grids/comun.h"
 
 #include <limits>
@@ -178,7 +179,9 @@ void ClsCmnCptes::TotalizadorControl(ui::MSFlexGrid* MSFlexGrid1, ui::MSFlexGrid
             QString clave;
             legacy::Currency cantidad;
             trap([&] { clave = Trim(g.TextMatrix(r, columnaClave)); });
-            trap([&] { cantidad = Funciones::TextoANumero(legacy::Variant(Trim(g.TextMatrix(r, 8)))); });
+            trap([&] {
+                cantidad = Funciones::TextoANumero(legacy::Variant(Trim(g.TextMatrix(r, columnas::Cantidad))));
+            });
             trap([&] {
                 const long i = ModGlobal::IndiceEnLista(clave);
                 if (i < 0) {

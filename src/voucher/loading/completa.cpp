@@ -8,6 +8,7 @@
 #include "numbering/stock.h"
 #include "platform/kapores2/funciones.h"
 #include "platform/legacy/strings.h"
+#include "voucher/columnas.h"
 
 using kapores2::Funciones;
 using legacy::Trim;
@@ -23,9 +24,9 @@ void CargaComprobante::Completa()
     };
     paso([&] {
         if (Programa("Solvarineta"))
-            Pon(26, T(Variant(pendiente)));
+            Pon(columnas::RestoPorAplicar, T(Variant(pendiente)));
         else
-            Pon(26, T(CantidadLinea() - Variant(aplicado + sobrante)));
+            Pon(columnas::RestoPorAplicar, T(CantidadLinea() - Variant(aplicado + sobrante)));
     });
     paso([&] { Pon(72, Trim(SucNroLetra)); });
 
@@ -51,13 +52,13 @@ void CargaComprobante::Completa()
             paso([&] { Pon(70, Texto(rsInsumos, "IdUnidad")); });
             paso([&] {
                 if (Iguales(Celda(5), ModGlobal::UnidadMaderaTiras))
-                    Pon(10, Texto(rsInsumos, "Equiv_UDBase"));
+                    Pon(columnas::Coeficiente, Texto(rsInsumos, "Equiv_UDBase"));
             });
-            blanco(10);
+            blanco(columnas::Coeficiente);
         } else {
             blanco(3);
             blanco(4);
-            blanco(10);
+            blanco(columnas::Coeficiente);
         }
         paso([&] { Pon(15, Texto(rsInsumos, "Ud_Pr")); });
         paso([&] {
@@ -143,15 +144,18 @@ void CargaComprobante::AcumulaFilaRepetida()
         const auto D = [&](long fila, long col) { return Funciones::TextoADoble(Variant(g.TextMatrix(fila, col))); };
         const auto Nc = [&](long fila, long col) { return Funciones::TextoANumero(Variant(g.TextMatrix(fila, col))); };
         // Lines whose quantities cancel out are kept apart.
-        const double pesos = D(i, 8) + D(r, 8);
-        const legacy::Currency cantidad = Nc(r, 8) + Nc(i, 8);
+        const double pesos = D(i, columnas::Cantidad) + D(r, columnas::Cantidad);
+        const legacy::Currency cantidad = Nc(r, columnas::Cantidad) + Nc(i, columnas::Cantidad);
         if (pesos == 0 || cantidad == legacy::Currency(0))
             return;
-        const double largo = (D(i, 10) * D(i, 8) + D(r, 10) * D(r, 8)) / pesos;
-        g.setTextMatrix(i, 10, Variant(largo).toString());
-        g.setTextMatrix(i, 87, Variant(Nc(i, 10)).toString());
-        g.setTextMatrix(i, 12, Variant(Nc(r, 12) + Nc(i, 12)).toString());
-        const legacy::Currency importes = Nc(i, 17) * Nc(i, 8) + Nc(r, 17) * Nc(r, 8);
+        const double largo = (D(i, columnas::Coeficiente) * D(i, columnas::Cantidad) +
+                              D(r, columnas::Coeficiente) * D(r, columnas::Cantidad)) /
+                             pesos;
+        g.setTextMatrix(i, columnas::Coeficiente, Variant(largo).toString());
+        g.setTextMatrix(i, 87, Variant(Nc(i, columnas::Coeficiente)).toString());
+        g.setTextMatrix(i, columnas::CantidadEquiv,
+                        Variant(Nc(r, columnas::CantidadEquiv) + Nc(i, columnas::CantidadEquiv)).toString());
+        const legacy::Currency importes = Nc(i, 17) * Nc(i, columnas::Cantidad) + Nc(r, 17) * Nc(r, columnas::Cantidad);
         const QString precio = Variant(legacy::Currency::fromDouble(importes.toDouble() / cantidad.toDouble())).toString();
         const legacy::Currency total = Nc(r, 18) + Nc(i, 18);
         // The total with taxes adds up like the total; cost, taxes and ITC
@@ -160,15 +164,15 @@ void CargaComprobante::AcumulaFilaRepetida()
         // What is still to apply adds up like the quantity; the line's
         // bundles, kilograms and cubic metres, written further on, are added
         // to the ones the kept row carries now.
-        const legacy::Currency resto = Nc(r, 26) + Nc(i, 26);
+        const legacy::Currency resto = Nc(r, columnas::RestoPorAplicar) + Nc(i, columnas::RestoPorAplicar);
         for (long col : {65L, 66L, 67L})
             fusionPrevia.insert(col, g.TextMatrix(i, col));
-        g.setTextMatrix(i, 8, Variant(cantidad).toString());
+        g.setTextMatrix(i, columnas::Cantidad, Variant(cantidad).toString());
         g.setTextMatrix(i, 17, precio);
         g.setTextMatrix(i, 18, Variant(total).toString());
         g.setTextMatrix(i, 20, precio);
         g.setTextMatrix(i, 21, Variant(totalConImpuestos).toString());
-        g.setTextMatrix(i, 26, Variant(resto).toString());
+        g.setTextMatrix(i, columnas::RestoPorAplicar, Variant(resto).toString());
         g.setRows(g.Rows() - 1);
         filaFusion = i;
     });

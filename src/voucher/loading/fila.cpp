@@ -6,6 +6,7 @@
 #include "db/db_dll.h"
 #include "platform/kapores2/funciones.h"
 #include "platform/legacy/strings.h"
+#include "voucher/columnas.h"
 
 using kapores2::Funciones;
 using legacy::Trim;
@@ -61,7 +62,7 @@ void CargaComprobante::DatosArticulo()
         });
         paso([&] { Pon(49, Bandera(Leido(rsArticulo, "Perecedero"))); });
         paso([&] {
-            Pon(10, QStringLiteral("1"));
+            Pon(columnas::Coeficiente, QStringLiteral("1"));
             Pon(33, QStringLiteral("*"));
         });
         paso([&] { Pon(64, Bandera(Crudo(rsArticulo, "UsaTalle"))); });
@@ -87,22 +88,39 @@ void CargaComprobante::DatosArticulo()
         });
         paso([&] { Pon(81, Texto(rsInsumos, "Importe_S_IVA")); });
     }
-    // The coefficient of a line in another unit than its base unit: the
-    // equivalence for purchases, the quantity in base units for sales.
     paso([&] {
         if (EsCompras && !Crudo(rsInsumos, "PorcDto").IsNull())
             Pon(14, Texto(rsInsumos, "PorcDto"));
     });
+    // The coefficient of a line in another unit than its base unit: how
+    // many base units one unit of the line holds, for sales as for
+    // purchases. It is what the stock writer multiplies the row's quantity
+    // by (a box of 12 moves 12 base units), never the line's quantity in
+    // base units, which would multiply the quantity twice. A line without a
+    // stored equivalence takes the one its quantities give (its quantity in
+    // base units over its quantity); without either, 1. An order line that
+    // comes over in kilograms is in its base unit: 1.
     paso([&] {
-        const char* campo = EsCompras ? "Equiv_UDBase" : "CantidadUD";
-        if (Crudo(rsInsumos, campo).IsNull()) {
-            Pon(10, QStringLiteral("1"));
+        if (PedidoEnKilos()) {
+            Pon(columnas::Coeficiente, QStringLiteral("1"));
+            return;
+        }
+        const Variant equivalencia = Crudo(rsInsumos, "Equiv_UDBase");
+        const Variant enBase = Crudo(rsInsumos, "CantidadUD");
+        const Variant cantidad = Crudo(rsInsumos, "Cantidad");
+        QString coeficiente;
+        if (!equivalencia.IsNull() && Numero(equivalencia.toString()) != 0)
+            coeficiente = Texto(rsInsumos, "Equiv_UDBase");
+        else if (!enBase.IsNull() && !cantidad.IsNull() && cantidad.toDouble() != 0 && enBase.toDouble() != 0)
+            coeficiente = T(enBase / cantidad);
+        if (coeficiente.isEmpty()) {
+            Pon(columnas::Coeficiente, QStringLiteral("1"));
             return;
         }
         const Variant base = Crudo(rsInsumos, "IdUnidadBase");
         const Variant unidad = Crudo(rsInsumos, "IdUnidad");
         if (!base.IsNull() && !unidad.IsNull() && !Iguales(base.toString(), unidad.toString()))
-            Pon(10, Texto(rsInsumos, campo));
+            Pon(columnas::Coeficiente, coeficiente);
     });
 }
 
@@ -111,9 +129,9 @@ void CargaComprobante::Importes()
     DB_Dll& db = ModGlobal::gDB();
     paso([&] {
         if (!Crudo(rsInsumos, "IdUnidadBase").IsNull())
-            Pon(44, Texto(rsInsumos, "IdUnidadBase"));
+            Pon(columnas::UnidadBase, Texto(rsInsumos, "IdUnidadBase"));
         else
-            Pon(44, Celda(5));
+            Pon(columnas::UnidadBase, Celda(5));
     });
     paso([&] {
         if (!Crudo(rsInsumos, "Presentacion").IsNull())
@@ -123,7 +141,7 @@ void CargaComprobante::Importes()
     // price times its quantity, or the stored total in proportion.
     const auto total = [&](const Variant& sinPrecioFinal) {
         if (!Trim(Celda(30)).isEmpty())
-            Pon(18, T(Variant(Celda(30)) * Variant(Celda(8))));
+            Pon(18, T(Variant(Celda(30)) * Variant(Celda(columnas::Cantidad))));
         else
             Pon(18, Parte(sinPrecioFinal));
     };
@@ -211,25 +229,31 @@ void CargaComprobante::LotesEImpuestos()
 {
     DB_Dll& db = ModGlobal::gDB();
     if (!Iguales(Trim(TC), QStringLiteral("NP"))) {
-        paso([&] { Pon(24, Texto(rsInsumos, "Nro_Lote")); });
+        paso([&] { Pon(columnas::Lotes, Texto(rsInsumos, "Nro_Lote")); });
         paso([&] {
-            if (Celda(49) == QLatin1String("-1") && EsCompras && Trim(Celda(24)).isEmpty())
-                Pon(24, db.DatosTabla(QStringLiteral("V_MV_STOCK"), Funciones::RellenaCodigo(Trim(Celda(0)), 25),
+            if (Celda(49) == QLatin1String("-1") && EsCompras && Trim(Celda(columnas::Lotes)).isEmpty())
+                Pon(columnas::Lotes, db.DatosTabla(QStringLiteral("V_MV_STOCK"), Funciones::RellenaCodigo(Trim(Celda(0)), 25),
                                       QStringLiteral("NROLOTE"), QStringLiteral("idarticulo"), Variant(8),
                                       QStringLiteral(" TC = '") + Q(TC) + QStringLiteral("' AND IDCOMPROBANTE = '") +
                                           Q(SucNroLetra) + QStringLiteral("'"),
                                       false, false));
         });
-        paso([&] { Pon(25, Texto(rsInsumos, "Nro_Serie")); });
+        paso([&] { Pon(columnas::Series, Texto(rsInsumos, "Nro_Serie")); });
         paso([&] { Pon(40, Texto(rsInsumos, "ControladoPor")); });
         paso([&] { Pon(39, Texto(rsInsumos, "IdOrigen")); });
+        // The position the line was stored at, which a return leaves from or
+        // enters back into; in timber mode the column holds the width.
+        paso([&] {
+            if (!ModGlobal::EsMaderera)
+                Pon(4, Texto(rsInsumos, "IdPosicion"));
+        });
     }
     paso([&] { Pon(19, Bandera(Crudo(rsInsumos, "Exento"))); });
     // The line total with taxes: total + taxes x quantity, written as text
     // and read back as a number, + ITC x quantity. The quantity is the
     // cell's text: its products are Doubles, not rounded to four places.
     const auto conImpuestos = [&] {
-        const Variant q(Celda(8));
+        const Variant q(Celda(columnas::Cantidad));
         const Variant parcial = Variant(N(Celda(18))) + Variant(N(Celda(43))) * q;
         return (Variant(parcial.toString()) + Variant(N(Celda(96))) * q).toString();
     };
@@ -262,6 +286,6 @@ void CargaComprobante::LotesEImpuestos()
             Pon(21, Parte(Leido(rsInsumos, "Total")));
     });
     paso([&] { Pon(78, Leido(rsInsumos, "CodigoArtProveedor").toString()); });
-    paso([&] { Pon(117, Variant(N(Celda(8)) * N(Celda(43))).toString()); });
+    paso([&] { Pon(117, Variant(N(Celda(columnas::Cantidad)) * N(Celda(43))).toString()); });
     paso([&] { Pon(118, Variant(N(Celda(21)) - N(Celda(117))).toString()); });
 }

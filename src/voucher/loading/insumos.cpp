@@ -9,6 +9,7 @@
 #include "platform/kapores2/funciones.h"
 #include "platform/legacy/strings.h"
 #include "platform/ui/dialogs.h"
+#include "voucher/columnas.h"
 
 #include <algorithm>
 
@@ -564,16 +565,24 @@ void CargaComprobante::CantidadesYPrecios()
         }
         const Variant signo(Negativos ? -1 : 1);
         // A negative quantity left after taking off the applied one is 0,
-        // but a returned quantity of a delivery note keeps its sign, less
-        // what was applied to it (nothing, or part of the return).
+        // but a line stored negative keeps its sign, less what was applied
+        // to it (nothing, or part of it): a quantity given back (a delivery
+        // note's return, a unit an invoice took back) is returned as it
+        // stands, of any type, so that a credit note made from the voucher
+        // brings back its net.
         if (!Negativos && N(T(tomada)) < legacy::Currency(0) &&
-            !(Iguales(TC, QStringLiteral("RM")) && Menor(Crudo(rsInsumos, "Cantidad"), Variant(0)) && aplicado <= 0)) {
+            !(Menor(Crudo(rsInsumos, "Cantidad"), Variant(0)) && aplicado <= 0)) {
             tomada = Variant(0);
             texto.clear();
         }
         if (Negativos || texto.isEmpty())
             texto = T(tomada * signo);
-        Pon(8, texto);
+        Pon(columnas::Cantidad, texto);
+        // A negated row names the type it was loaded from: the stock writer
+        // moves it as that voucher moves, so that its negated quantity comes
+        // back whichever voucher writes it.
+        if (Negativos)
+            Pon(columnas::TipoOrigenNegado, Trim(TC));
         // A line without a quantity, or taken whole, keeps its amounts whole.
         const double linea = parteLinea.IsEmpty() ? 0 : parteLinea.toDouble();
         if (linea == 0 || linea == tomada.toDouble()) {
@@ -583,17 +592,17 @@ void CargaComprobante::CantidadesYPrecios()
             parteTomada = tomada * signo;
         }
         if (PedidoEnKilos())
-            Pon(12, texto);
+            Pon(columnas::CantidadEquiv, texto);
     });
     paso([&] { Pon(11, Texto(rsInsumos, "IdUnidadBase")); });
     // The equivalent quantity of the part the row takes.
     paso([&] {
         if (Programa("Solvarineta"))
-            Pon(12, T(Variant(pendiente)));
+            Pon(columnas::CantidadEquiv, T(Variant(pendiente)));
         else if (Programa("QUELMONTARI_DASPEROLICA"))
-            Pon(12, Celda(8));
-        else if (N(Celda(12)) == legacy::Currency(0))
-            Pon(12, Parte(Iguales(Trim(Celda(5)), Trim(Celda(11))) ? Leido(rsInsumos, "Cantidad")
+            Pon(columnas::CantidadEquiv, Celda(columnas::Cantidad));
+        else if (N(Celda(columnas::CantidadEquiv)) == legacy::Currency(0))
+            Pon(columnas::CantidadEquiv, Parte(Iguales(Trim(Celda(5)), Trim(Celda(11))) ? Leido(rsInsumos, "Cantidad")
                                                                      : Leido(rsInsumos, "CantidadUD")));
     });
     paso([&] {

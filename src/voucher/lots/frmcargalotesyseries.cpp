@@ -39,6 +39,35 @@ ui::DefaultInstance<FrmCargaLotesySeries>& frmCargaLotesySeries()
     return instancia;
 }
 
+void ListasPorUnidad(const QString& lotes, const QString& series, QString& lotesPorUnidad, QString& seriesPorUnidad)
+{
+    if (!lotes.contains(kChr255)) {
+        lotesPorUnidad = lotes;
+        seriesPorUnidad = series;
+        return;
+    }
+    QStringList items, cantidades;
+    ClsCmnCptes::DescomponeSerieLote(lotes, items);
+    ClsCmnCptes::DescomponeSerieLote(series, cantidades);
+    QString l(u'|'), s(u'|');
+    bool conLote = false, conSerie = false;
+    for (qsizetype i = 0; i + 1 < items.size(); ++i) {
+        const qsizetype corte = items[i].indexOf(kChr255);
+        const QString lote = Trim(corte < 0 ? items[i] : items[i].left(corte));
+        const QString serie = corte < 0 ? QString() : Trim(items[i].mid(corte + 1));
+        const double q = VentanaLotes::Redondea4(VentanaLotes::LeeCantidad(cantidades.value(i)));
+        const double unidades = std::ceil(std::abs(q));
+        for (double u = 0; u < unidades; ++u) {
+            l += lote + u'|';
+            s += serie + u'|';
+            conLote = conLote || !lote.isEmpty();
+            conSerie = conSerie || !serie.isEmpty();
+        }
+    }
+    lotesPorUnidad = conLote ? l : QString();
+    seriesPorUnidad = conSerie ? s : QString();
+}
+
 FrmCargaLotesySeries::FrmCargaLotesySeries()
 {
     setObjectName(QStringLiteral("FrmCargaLotesySeries"));
@@ -163,11 +192,16 @@ void FrmCargaLotesySeries::VerificaAnteriores()
 {
     ui::MSFlexGrid& g = *MSFlexGrid1;
     if (!EsConsultaDeSerieLote) {
+        // A line's earlier lists read in the form they are stored in: a
+        // pick from stock shows its serials (or lots), a unit a row, as
+        // far as the line's rows go.
+        QString lotes, series;
+        ListasPorUnidad(LotesAnteriores, SeriesAnteriores, lotes, series);
         if (EntradaDoble()) {
-            CargaListaEnColumna(LotesAnteriores, 1);
-            CargaListaEnColumna(SeriesAnteriores, ColumnaSerie());
+            CargaListaEnColumna(lotes, 1);
+            CargaListaEnColumna(series, ColumnaSerie());
         } else {
-            CargaListaEnColumna(SeriesAnteriores + LotesAnteriores, 1);
+            CargaListaEnColumna(series + lotes, 1);
         }
         return;
     }

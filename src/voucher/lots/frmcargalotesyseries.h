@@ -113,4 +113,12 @@ private:
 // The window's default instance.
 ui::DefaultInstance<FrmCargaLotesySeries>& frmCargaLotesySeries();
 
+// A line's lots and serials as the entry window types them, one of each per
+// unit, from the two cells the line stores them in. Lists picked from stock
+// (lot Chr(255) serial items beside their quantities) give each item's lot
+// and serial once per unit it took, in the pick's order, a list all of
+// whose parts are blank giving ""; typed lists come back as they are.
+void ListasPorUnidad(const QString& lotes, const QString& series, QString& lotesPorUnidad,
+                     QString& seriesPorUnidad);
+
 }  // namespace lots

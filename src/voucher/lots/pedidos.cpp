@@ -12,6 +12,7 @@
 #include "platform/legacy/strings.h"
 #include "platform/legacy/variant.h"
 #include "platform/ui/msflexgrid.h"
+#include "voucher/columnas.h"
 #include "voucher/lots/frmcargalotesyseries.h"
 #include "voucher/lots/frmloteyposicion.h"
 
@@ -117,34 +118,34 @@ void JuntaLotesEnGrilla(ui::MSFlexGrid* Grilla, const QString& Articulo, const Q
     CantidadesEnGrid.clear();
     auto junta = [](QString& juntos, const QString& celda) { juntos += juntos.isEmpty() ? celda : celda.mid(1); };
     LineasDelArticulo(Grilla, Articulo, Deposito, [&](long r) {
-        junta(LotesEnGrid, Grilla->TextMatrix(r, 24));
-        junta(CantidadesEnGrid, Grilla->TextMatrix(r, 25));
+        junta(LotesEnGrid, Grilla->TextMatrix(r, columnas::Lotes));
+        junta(CantidadesEnGrid, Grilla->TextMatrix(r, columnas::Series));
     });
 }
 
 // The serials the grid's lines of the article name, as a list, less the
-// line's own earlier ones (each once): a line's serials are column 25's
-// items, or where its lots were picked from stock the serial part of each
-// column-24 item taken with a quantity.
-QString SeriesDeOtrasLineas(ui::MSFlexGrid* Grilla, const QString& Articulo, const QString& SerieAnt)
+// line's own earlier ones (each once). A line's serials are read from its
+// two cells in the form they are stored in: column 25's items, or where its
+// lots were picked from stock the serial part of each column-24 item taken;
+// the line's own, from its earlier lists the same way.
+QString SeriesDeOtrasLineas(ui::MSFlexGrid* Grilla, const QString& Articulo, const QString& SerieAnt,
+                            const QString& LoteAnt)
 {
-    QStringList series, propias, items, cantidades;
+    QStringList series, propias;
+    const auto deLinea = [](const QString& lotes, const QString& cantidades, QStringList& en) {
+        QString porUnidad, seriesPorUnidad;
+        QStringList items;
+        lots::ListasPorUnidad(lotes, cantidades, porUnidad, seriesPorUnidad);
+        ClsCmnCptes::DescomponeSerieLote(seriesPorUnidad, items);
+        for (qsizetype i = 0; i + 1 < items.size(); ++i)
+            if (!Trim(items[i]).isEmpty())
+                en << items[i];
+    };
     LineasDelArticulo(Grilla, Articulo, nullptr, [&](long r) {
-        const QString lotes = Grilla->TextMatrix(r, 24);
-        ClsCmnCptes::DescomponeSerieLote(Grilla->TextMatrix(r, 25), cantidades);
-        if (!lotes.contains(QChar(0xFF))) {
-            series << cantidades.mid(0, cantidades.size() - 1);
-            return;
-        }
-        ClsCmnCptes::DescomponeSerieLote(lotes, items);
-        for (qsizetype i = 0; i + 1 < items.size(); ++i) {
-            const QString serie = items[i].mid(items[i].indexOf(QChar(0xFF)) + 1);
-            if (!Trim(serie).isEmpty() && kapores2::Funciones::TextoADoble(legacy::Variant(cantidades.value(i))) != 0)
-                series << serie;
-        }
+        deLinea(Grilla->TextMatrix(r, columnas::Lotes), Grilla->TextMatrix(r, columnas::Series), series);
     });
-    ClsCmnCptes::DescomponeSerieLote(SerieAnt, propias);
-    for (qsizetype i = 0; i + 1 < propias.size(); ++i) {
+    deLinea(LoteAnt, SerieAnt, propias);
+    for (qsizetype i = 0; i < propias.size(); ++i) {
         const auto propia = std::find_if(series.begin(), series.end(),
                                          [&](const QString& s) { return db_texto::Iguales(Trim(s), Trim(propias[i])); });
         if (propia != series.end()) series.erase(propia);
@@ -172,7 +173,7 @@ void ClsCmnCptes::PideSerieLote(const QString& Articulo, double Cantidad, const 
             frm->Articulo = Articulo;
             frm->SeriesAnteriores = SerieAnt;
             frm->LotesAnteriores = LoteAnt;
-            if (Grilla && Serie) frm->SeriesDeOtrasLineas = SeriesDeOtrasLineas(Grilla, Articulo, SerieAnt);
+            if (Grilla && Serie) frm->SeriesDeOtrasLineas = SeriesDeOtrasLineas(Grilla, Articulo, SerieAnt, LoteAnt);
         },
         &lots::FrmCargaLotesySeries::Series, SerieAnt, SerieNvo, &lots::FrmCargaLotesySeries::Lotes, LoteAnt, LoteNvo,
         Aceptado);

@@ -4,6 +4,7 @@
 // voucher. One routine: the row builder and the discharge share its running
 // state (Corrida).
 #include "voucher/clscmncptes.h"
+#include "voucher/columnas.h"
 #include "voucher/unallamada.h"
 #include "voucher/stock/comun.h"
 #include "voucher/stock/despachos.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/modalform.h"
 #include "platform/ui/msflexgrid.h"
 
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -210,6 +212,10 @@ struct Corrida : Argumentos {
     // a transfer's entry, or a return loaded from a voucher whose serials
     // were picked from stock.
     bool SerieDelPick = false;
+    // A leaving row's serials typed as an entry types them: each item of
+    // column 25 a serial, beside its lot in column 24 (a return to the
+    // supplier made from the reception that brought them in).
+    bool SerieTecleada = false;
     bool EsOP = false, TieneSPNL = false, EsCompras = false;
     bool TcOrigenDelGrid = false, CpteOrigenDelGrid = false, MotivoDelGrid = false;
     bool LoteAutoING = false, LoteAutoOP = false, ConfirmaEquiv = false, CargaInsumosProd = false,
@@ -232,6 +238,14 @@ struct Corrida : Argumentos {
     // The current row's lots list when it names one lot per unit (see
     // CuentaUnidades): each lot once, with the units it enters.
     QList<std::pair<QString, double>> porUnidad;
+    // What each item of the current row's list moves, in its order (see
+    // CantidadesDeItems).
+    QList<double> cantidades;
+    // The sign each voucher type a line was loaded from moves with.
+    std::map<QString, int> signosDeOrigen;
+    // The sign of the pass, whatever sign the current line moves with (the
+    // voucher's seat books the voucher's direction).
+    int signoDelPaso = 0;
     struct {
         Memo tc, complemento, fecha, caja, posicion, articulo, descripcion, unidad, udPr, unegocio, moneda, tecnico,
             vendedor;
@@ -248,6 +262,8 @@ struct Corrida : Argumentos {
     void PoneCel(long c, const QString& t) { g.setTextMatrix(Fila, c, t); }
     QString ItemDe(long c) const;
     void CuentaUnidades();
+    void CantidadesDeItems();
+    int SignoDeLinea();
     bool TomaCantidadDelItem();
     QString DepositoDeLinea() const;
     QString DepositoPrimeraPasada() const;
@@ -284,7 +300,7 @@ struct Corrida : Argumentos {
     // The direction the voucher's rows move in, for its seat: the sign of
     // phase 8 (an imposed one included); 0 for transfers and production
     // orders, whose passes move both ways (the seat takes the type's sign).
-    int SignoDelAsiento() const { return EsTransferencia || EsOP ? 0 : Signo; }
+    int SignoDelAsiento() const { return EsTransferencia || EsOP ? 0 : signoDelPaso; }
     void CierreAsiento();
     double Reparto(int cual, double fraccion, double deLinea, bool entero);
 };
@@ -457,6 +473,7 @@ void Corrida::Ejecuta()
             Signo = Pasada == 1 ? -1 : 1;
         if (EsOP)
             Signo = Pasada == 1 ? 1 : -1;
+        signoDelPaso = Signo;
         UltimaFila = g.Rows() - 1;
         for (Fila = 1; Fila <= UltimaFila; ++Fila)
             Renglon();
@@ -475,12 +492,16 @@ void Corrida::Renglon()
 {
     bool toma = false;
     S([&] {
-        toma = !Cel(0).isEmpty() && (Moneda(Cel(8)) != Currency(0) || Moneda(Cel(66)) != Currency(0));
+        toma = !Cel(0).isEmpty() && (Moneda(Cel(columnas::Cantidad)) != Currency(0) || Moneda(Cel(66)) != Currency(0));
         if (toma && EsOP)
             toma = (Cel(31) == QLatin1String("-1")) == (Pasada == 1);
     });
     if (!toma)
         return;
+    // The line moves with its own sign for the rest of the row, the pass's
+    // again after it.
+    const auto pasoDeNuevo = qScopeGuard([this] { Signo = signoDelPaso; });
+    S([&] { Signo = SignoDeLinea(); });
     NroLote.clear();
     NroSerie.clear();
     porUnidad.clear();
@@ -488,30 +509,38 @@ void Corrida::Renglon()
         PideTalle = Bandera(Trim(Cel(64)));
         PideSerie = Bandera(Trim(Cel(22)));
         PideLote = Bandera(Trim(Cel(23)));
-        SerieDelPick = PideSerie && (EsTransferencia || (!PideTalle && Cel(24).contains(kSeparador)));
+        SerieDelPick = PideSerie && (EsTransferencia || (!PideTalle && Cel(columnas::Lotes).contains(kSeparador)));
+        SerieTecleada = Signo == -1 && PideSerie && !PideTalle && !EsTransferencia &&
+                        !Cel(columnas::Lotes).contains(kSeparador) && ItemsDe(Cel(columnas::Series)) > 0;
         if (Signo == 1) {
             if (PideTalle || SerieDelPick)
-                CantItems = ClsCmnCptes::Cuenta_Series_Lotes(Cel(24), QString(), false);
+                CantItems = ClsCmnCptes::Cuenta_Series_Lotes(Cel(columnas::Lotes), QString(), false);
             else if (PideSerie)
-                CantItems = ClsCmnCptes::Cuenta_Series_Lotes(Cel(25), Cel(24), true);
+                CantItems = ClsCmnCptes::Cuenta_Series_Lotes(Cel(columnas::Series), Cel(columnas::Lotes), true);
             else {
                 // The items of any other article are the lots of its list,
                 // each entering its own quantity (a transfer's as they
                 // left): counting distinct texts would stop before a lot
                 // whose quantity or name an earlier item has, or that
                 // follows a blank one. Without a list, one row.
-                CantItems = ItemsDe(Cel(24));
-                if (!EsTransferencia && CantItems > 0 && ItemsDe(Cel(25)) == 0)
+                CantItems = ItemsDe(Cel(columnas::Lotes));
+                if (!EsTransferencia && CantItems > 0 && ItemsDe(Cel(columnas::Series)) == 0)
                     CuentaUnidades();
             }
+        } else if (Signo == -1 && SerieTecleada) {
+            CantItems = ClsCmnCptes::Cuenta_Series_Lotes(Cel(columnas::Series), Cel(columnas::Lotes), true);
         } else if (Signo == -1) {
-            CantItems = ClsCmnCptes::Cuenta_Series_Lotes(Cel(24), QString(), false);
+            CantItems = ClsCmnCptes::Cuenta_Series_Lotes(Cel(columnas::Lotes), QString(), false);
             // An exit walks every item of its list, each leaving with its own
             // quantity: counting only the distinct lots would stop before the
             // items that follow a blank or repeated one.
             if (CantItems > 0)
-                CantItems = ItemsDe(Cel(24));
+                CantItems = ItemsDe(Cel(columnas::Lotes));
+            // Lots typed one per unit leave as they entered.
+            if (!EsTransferencia && !PideTalle && CantItems > 0 && ItemsDe(Cel(columnas::Series)) == 0)
+                CuentaUnidades();
         }
+        CantidadesDeItems();
     });
     Item = 0;
     repartido = 0;
@@ -521,7 +550,7 @@ void Corrida::Renglon()
     while (sigue) {
         Secuencia += 1;
         Item += 1;
-        S([&] { CantidadItem = Doble(Cel(8)); });
+        S([&] { CantidadItem = Doble(Cel(columnas::Cantidad)); });
         ui::DoEvents();
         bool escribe = true;
         S([&] {
@@ -552,11 +581,11 @@ void Corrida::Renglon()
 // list of one lot per unit is read as its lots, each beside its units.
 QString Corrida::ItemDe(long c) const
 {
-    if (!porUnidad.isEmpty() && (c == 24 || c == 25)) {
+    if (!porUnidad.isEmpty() && (c == columnas::Lotes || c == columnas::Series)) {
         if (Item < 1 || Item > porUnidad.size())
             return {};
         const auto& [lote, unidades] = porUnidad[Item - 1];
-        return c == 24 ? lote : QString::number(unidades, 'g', 15);
+        return c == columnas::Lotes ? lote : QString::number(unidades, 'g', 15);
     }
     const QString item = ClsCmnCptes::ExtraeSerieLote(Cel(c), Item);
     return Trim(item) == QLatin1String("-") ? QString() : item;
@@ -571,13 +600,13 @@ QString Corrida::ItemDe(long c) const
 void Corrida::CuentaUnidades()
 {
     porUnidad.clear();
-    const double cantidad = Doble(Cel(8));
+    const double cantidad = Doble(Cel(columnas::Cantidad));
     const double signo = cantidad < 0 ? -1 : 1;
     double resto = std::abs(cantidad);
     for (long i = 1; i <= CantItems; ++i) {
         const double unidades = i < CantItems ? std::min(1.0, resto) : resto;
         resto = std::max(0.0, std::round((resto - unidades) * 10000.0) / 10000.0);
-        QString lote = Trim(ClsCmnCptes::ExtraeSerieLote(Cel(24), i));
+        QString lote = Trim(ClsCmnCptes::ExtraeSerieLote(Cel(columnas::Lotes), i));
         if (lote == QLatin1String("-"))
             lote.clear();
         auto it = std::find_if(porUnidad.begin(), porUnidad.end(),
@@ -600,12 +629,80 @@ void Parte(const QString& item, QString& lote, QString& serie)
     serie = item.mid(i + 1);
 }
 
-// The current item of a lot, serial or size list moves the quantity beside
-// it (column 25), never the whole row again; an item beside 0 moves nothing
-// (false: the item is skipped).
+// What each item of the current row's list moves, in the order of the list:
+// the quantity beside it (column 25), one unit of the line for a serial
+// typed (or a unit left without one), a lot typed per unit its units. The
+// quantities beside the items of a line of the other sign (a line loaded
+// negated, a loan returned) are its magnitudes: they take the sign of their
+// line, as the line's lots left or came back with it; quantities that add
+// up with their line's sign stand as they are. The list is kept as far as its
+// line goes: a line loaded or lowered after its pick or its typing moves its
+// items in their order up to its own quantity, never the whole list again.
+// Items in base units (the lots of a line in another unit) go as far as the
+// line's quantity by its coefficient.
+void Corrida::CantidadesDeItems()
+{
+    cantidades.clear();
+    if (CantItems < 1 || (Signo != 1 && Signo != -1))
+        return;
+    const double linea = Doble(Cel(columnas::Cantidad));
+    const double signo = linea < 0 ? -1 : 1;
+    const bool unaUnidad = Signo == 1 ? PideSerie && !PideTalle && !SerieDelPick : SerieTecleada;
+    double dados = 0;
+    for (long i = 1; i <= CantItems; ++i) {
+        if (!porUnidad.isEmpty())
+            cantidades << porUnidad.value(i - 1).second;
+        else if (unaUnidad)
+            cantidades << signo;
+        else
+            dados += cantidades.emplace_back(Doble(ClsCmnCptes::ExtraeSerieLote(Cel(columnas::Series), i)));
+    }
+    if (dados * linea < 0)
+        for (double& q : cantidades)
+            q = -q;
+    const bool enBase = OtraUnidad() && porUnidad.isEmpty() &&
+                        (Signo == 1 ? !PideTalle && !PideSerie : !(PideSerie && !PideTalle));
+    const QString coeficiente = Cel(columnas::Coeficiente);
+    const double tope = std::abs(enBase ? linea * (coeficiente.isEmpty() ? 1.0 : Doble(coeficiente)) : linea);
+    double suma = 0;
+    for (const double q : cantidades)
+        suma += q * signo;
+    if (suma <= tope + 0.00005)
+        return;
+    double llevado = 0;
+    for (double& q : cantidades) {
+        const double aLinea = q * signo;  // along the line; an item of the other sign gives back
+        const double queda = std::max(0.0, std::round((tope - llevado) * 10000.0) / 10000.0);
+        const double parte = aLinea <= 0 ? aLinea : std::min(aLinea, queda);
+        q = signo * parte;
+        llevado += parte;
+    }
+}
+
+// The sign the current line moves with: its voucher's, but a line loaded
+// negated for its return moves as the voucher it was loaded from moves
+// (column 73 names that voucher's type), so that its negated quantity
+// brings back what its source took whichever voucher writes it: a credit
+// note made from a delivery note enters what the note took out, a loan
+// returned on its own type enters it too. Transfers, production orders
+// and an imposed sign keep theirs.
+int Corrida::SignoDeLinea()
+{
+    const QString origen = Trim(Cel(columnas::TipoOrigenNegado));
+    if (origen.isEmpty() || EsTransferencia || EsOP || SignoRemota != 0)
+        return Signo;
+    auto it = signosDeOrigen.find(origen.toUpper());
+    if (it == signosDeOrigen.end())
+        it = signosDeOrigen.emplace(origen.toUpper(), cls.ObtieneSignoComprobante(origen, false)).first;
+    return it->second == 0 ? Signo : it->second;
+}
+
+// The current item of a lot, serial or size list moves its own quantity
+// (see CantidadesDeItems), never the whole row again; an item of 0 moves
+// nothing (false: the item is skipped).
 bool Corrida::TomaCantidadDelItem()
 {
-    CantidadItem = Doble(ItemDe(25));
+    CantidadItem = cantidades.value(Item - 1);
     return CantidadItem != 0;
 }
 
@@ -642,8 +739,8 @@ QString Corrida::MotivoDeLinea() const
 // written; any other text is read as a number).
 bool Corrida::OtraUnidad() const
 {
-    const double coeficiente = Cel(10).isEmpty() ? 1.0 : Doble(Cel(10));
-    return Trim(Cel(5)).compare(Trim(Cel(44)), Qt::CaseInsensitive) != 0 && coeficiente != 1;
+    const double coeficiente = Cel(columnas::Coeficiente).isEmpty() ? 1.0 : Doble(Cel(columnas::Coeficiente));
+    return Trim(Cel(5)).compare(Trim(Cel(columnas::UnidadBase)), Qt::CaseInsensitive) != 0 && coeficiente != 1;
 }
 
 // The current line's inputs are percentages of its quantity (column 71).
@@ -658,10 +755,10 @@ bool Corrida::PorPorcentaje() const
 // quantity of 0.
 double Corrida::BaseDeLinea(double cantidad) const
 {
-    const Currency base = Moneda(Cel(77));
+    const Currency base = Moneda(Cel(columnas::CantidadBase));
     if (base != Currency(0))
         return base.toDouble();
-    return OtraUnidad() ? cantidad * Doble(Cel(10)) : cantidad;
+    return OtraUnidad() ? cantidad * Doble(Cel(columnas::Coeficiente)) : cantidad;
 }
 
 // An item without lot enters under the voucher's fixed (or automatic) lot;
@@ -674,7 +771,7 @@ void Corrida::SinLoteAlFijo()
 
 bool Corrida::Entrada()
 {
-    NroLote = Cod(Trim(ItemDe(24)), 25);
+    NroLote = Cod(Trim(ItemDe(columnas::Lotes)), 25);
     // The separator the stock pick puts after a lot is dropped with whatever
     // follows it (a perishable lot's too): the item is already padded, so it
     // is not its last character. A size item is split below.
@@ -683,7 +780,7 @@ bool Corrida::Entrada()
     // Column 25 holds the serials of a serial article (but where they travel
     // with their lots in column 24, as the stock pick hands them); beside the
     // lots of any other article it holds their quantities, never a serial.
-    NroSerie = PideSerie && !SerieDelPick ? Cod(Trim(ItemDe(25)), 25) : QString();
+    NroSerie = PideSerie && !SerieDelPick ? Cod(Trim(ItemDe(columnas::Series)), 25) : QString();
     const QString perecedero = Blanco(Cel(49)) ? QStringLiteral("0") : Cel(49);
     if (Bandera(perecedero)) {
         // Under the lot of its own item, the fixed lot when it has none.
@@ -691,7 +788,7 @@ bool Corrida::Entrada()
         return CantItems > 1 ? TomaCantidadDelItem() : true;
     }
     if (PideTalle) {
-        ItemTexto = ItemDe(24);
+        ItemTexto = ItemDe(columnas::Lotes);
         if (!Blanco(ItemTexto)) {
             QString sinUso;
             Parte(ItemTexto, NroLote, sinUso);
@@ -704,18 +801,16 @@ bool Corrida::Entrada()
         SinLoteAlFijo();
     }
     if (PideSerie) {
-        ItemTexto = ItemDe(SerieDelPick ? 24 : 25);
+        ItemTexto = ItemDe(SerieDelPick ? columnas::Lotes : columnas::Series);
         if (!Blanco(ItemTexto)) {
             Parte(ItemTexto, NroLote, NroSerie);
             NroLote = Cod(Trim(NroLote), 25);
             NroSerie = Cod(Trim(NroSerie), 25);
-            CantidadItem = SerieDelPick ? Doble(ItemDe(25)) : 1;
-            if (CantidadItem == 0)
-                return false;
-        } else if (CantItems > 1 && !SerieDelPick) {
-            // A unit of the list left without serial: one unit, not the line.
-            CantidadItem = 1;
+            return TomaCantidadDelItem();
         }
+        // A unit of the list left without serial: one unit, not the line.
+        if (CantItems > 1 && !SerieDelPick)
+            return TomaCantidadDelItem();
         return true;
     }
     // Each item of a list enters its own quantity, with the fixed or automatic
@@ -726,7 +821,7 @@ bool Corrida::Entrada()
         if (PideTalle || PideSerie || PideLote)
             return false;
         // The quantity of this row (not of the row written last).
-        CantidadItem = Moneda(Cel(8)).toDouble();
+        CantidadItem = Moneda(Cel(columnas::Cantidad)).toDouble();
     }
     return true;
 }
@@ -738,13 +833,20 @@ bool Corrida::Salida()
     if (Bandera(Trim(Cel(64)))) {
         // A sized item leaves under the lot it entered with: the part before
         // the separator, in its code form.
-        QString lote = ItemDe(24), sinUso;
+        QString lote = ItemDe(columnas::Lotes), sinUso;
         Parte(lote, lote, sinUso);
         NroLote = Cod(Trim(lote), 25);
         NroSerie.clear();
         return TomaCantidadDelItem();
     }
-    ItemTexto = ItemDe(24);
+    if (SerieTecleada) {
+        // A serial typed leaves as it entered: one unit each, under the lot
+        // typed beside it.
+        NroLote = Cod(Trim(ItemDe(columnas::Lotes)), 25);
+        NroSerie = Cod(Trim(ItemDe(columnas::Series)), 25);
+        return TomaCantidadDelItem();
+    }
+    ItemTexto = ItemDe(columnas::Lotes);
     if (Blanco(ItemTexto)) {
         // No lot and no serial. A row without a list moves its own quantity;
         // a blank item of a list moves the quantity beside it, and none when
@@ -889,7 +991,7 @@ void Corrida::ArmaFila()
 
     // Quantity.
     ui::DoEvents();
-    CantidadFila = Moneda(Cel(8)).toDouble();
+    CantidadFila = Moneda(Cel(columnas::Cantidad)).toDouble();
     double movimiento = CantidadFila;
     const bool conLoteOSerie = !Blanco(NroLote) || !Blanco(NroSerie);
     const bool otraUnidad = OtraUnidad();
@@ -913,7 +1015,7 @@ void Corrida::ArmaFila()
         double total = 0;
         long ultimo = 0;
         for (long i = 1; i <= CantItems; ++i) {
-            const double q = Doble(ClsCmnCptes::ExtraeSerieLote(Cel(25), i));
+            const double q = cantidades.value(i - 1);
             total += q;
             if (q != 0)
                 ultimo = i;
@@ -926,24 +1028,27 @@ void Corrida::ArmaFila()
         }
     };
     if (Signo == 1) {
-        const double delItem = CantItems > 0 ? Doble(ItemDe(25)) : 0;
+        const double delItem = cantidades.value(Item - 1);
         if (otraUnidad && delItem != 0 && !Bandera(Trim(Cel(64))) && !PideSerie && porUnidad.isEmpty())
             reparte(delItem);
         else if (Bandera(Trim(Cel(64))) || (Blanco(NroLote) && !Blanco(NroSerie)) ||
                  !(PideSerie && conLoteOSerie) || SerieDelPick)
             movimiento = CantidadItem;
         else
-            movimiento = CantItems > 1 ? 1 : CantidadFila;
+            movimiento = CantItems > 1 ? CantidadItem : CantidadFila;
     } else if (Signo == -1) {
-        if ((CantidadItem > 0 || conLoteOSerie) && (!otraUnidad || serieEnOtraUnidad)) {
+        // An item of a list moves its own quantity, of either sign; units
+        // typed one per unit are of the line's own unit.
+        if ((CantidadItem > 0 || conLoteOSerie || (CantItems > 0 && CantidadItem != 0)) &&
+            (!otraUnidad || serieEnOtraUnidad || !porUnidad.isEmpty())) {
             movimiento = CantidadItem;
             // The weight of a weighable line is its own, not its pieces: it
             // stays for the line's other rows and passes. So does the base
             // quantity of a line of percentage inputs: the discharge shares
             // out the whole line, whatever its lots moved; and that of a line
             // in another unit, which its rows share.
-            if (!otraUnidad && !Bandera(Trim(Cel(79))) && !PorPorcentaje())
-                PoneCel(77, QString::number(CantidadItem, 'g', 15));
+            if (!otraUnidad && !Bandera(Trim(Cel(79))) && !PorPorcentaje() && porUnidad.isEmpty())
+                PoneCel(columnas::CantidadBase, QString::number(CantidadItem, 'g', 15));
         } else if (otraUnidad && CantItems > 0) {
             reparte(CantidadItem);
         }
@@ -964,7 +1069,7 @@ void Corrida::ArmaFila()
     if (Cel(79).isEmpty())
         PoneCel(79, QStringLiteral("0"));
     const bool pesable = Bandera(Trim(Cel(79)));
-    const QString base = Trim(Cel(44));
+    const QString base = Trim(Cel(columnas::UnidadBase));
     const auto ud = [&](const QString& cantidad, const QString& unidad) {
         par(u"CantidadUD"_s, cantidad);
         par(u"IdUnidadBase"_s, TextoSQL(Cod(unidad, 4)));
@@ -972,11 +1077,11 @@ void Corrida::ArmaFila()
     const Currency signo(Signo);
     if (pesable && Blanco(base)) {
     } else if (pesable) {
-        ud(Num(Signo * Reparto(3, fraccion, Moneda(Cel(77)).toDouble(), false)), base);
+        ud(Num(Signo * Reparto(3, fraccion, Moneda(Cel(columnas::CantidadBase)).toDouble(), false)), base);
     } else if (ConfirmaEquiv) {
         // The line's equivalent quantity is shared among its rows as its
         // quantity is, never given whole to each.
-        ud(Num(Signo * Reparto(4, fraccion, Moneda(Cel(12)).toDouble(), false)), Trim(Cel(11)));
+        ud(Num(Signo * Reparto(4, fraccion, Moneda(Cel(columnas::CantidadEquiv)).toDouble(), false)), Trim(Cel(11)));
     } else if (unidadesDelItem) {
         ud(Num(enBase * Signo), Blanco(base) ? Trim(Cel(5)) : base);
     } else if (!porUnidad.isEmpty() || serieEnOtraUnidad) {
@@ -992,7 +1097,7 @@ void Corrida::ArmaFila()
         // quantity was left blank moves its quantity by its coefficient.
         ud(Num(Signo * BaseDeLinea(movimiento * Signo)), base);
     } else {
-        ud(Num(signo * Moneda(Cel(8))), Trim(Cel(5)));
+        ud(Num(signo * Moneda(Cel(columnas::Cantidad))), Trim(Cel(5)));
     }
 
     // Provider account.
@@ -1032,9 +1137,9 @@ void Corrida::ArmaFila()
     par(u"IVARNI"_s, Num(Moneda(Cel(48))));
     if (!Es(IdTecnico, "NULL"))
         par(u"IdTecnico"_s, memo.tecnico(IdTecnico, codigo4));
-    if (Cel(10).isEmpty())
-        PoneCel(10, QStringLiteral("1"));
-    par(u"EQUIV_UDBASE"_s, Num(legacy::Variant(Cel(10))));
+    if (Cel(columnas::Coeficiente).isEmpty())
+        PoneCel(columnas::Coeficiente, QStringLiteral("1"));
+    par(u"EQUIV_UDBASE"_s, Num(legacy::Variant(Cel(columnas::Coeficiente))));
     par(u"IDINSERT"_s, Num(legacy::Variant(Cel(83))));
     par(u"IDCOMPULSA"_s, Num(legacy::Variant(Cel(84))));
     par(u"Oferta"_s, Num(legacy::Variant(Cel(88))));
@@ -1098,11 +1203,11 @@ void Corrida::Descarga()
         bool porPorcentaje = false;
         Stock::ListaLoteCantidad insumos;
         S([&] {
-            toma = Moneda(Cel(8)) != Currency(0) && !Cel(0).isEmpty();
+            toma = Moneda(Cel(columnas::Cantidad)) != Currency(0) && !Cel(0).isEmpty();
             if (!toma)
                 return;
             idArticulo = Trim(Cel(0));
-            CantidadFila = Moneda(Cel(8)).toDouble();
+            CantidadFila = Moneda(Cel(columnas::Cantidad)).toDouble();
             unidadFila = Trim(Cel(5));
             porPorcentaje = PorPorcentaje();
             // The inputs are given per unit of the article: a line in another
@@ -1121,6 +1226,9 @@ void Corrida::Descarga()
         });
         if (!toma)
             continue;
+        // Each line's inputs move with its own sign.
+        const auto pasoDeNuevo = qScopeGuard([this] { Signo = signoDelPaso; });
+        S([&] { Signo = SignoDeLinea(); });
         if (consumo.isEmpty()) {
             S([&] {
                 QString sucursal = QStringLiteral("0001"), letra = QStringLiteral("X");
@@ -1269,7 +1377,7 @@ void Corrida::FilaDescarga(bool compuesto, const Stock::LoteCantidad* insumo, co
         // the composite row its line's quantity (column 8, in the line's
         // unit) and its base quantity; an input row its quantity in the
         // record's unit and in the input's base unit.
-        const double cantidadMovida = (compuesto ? Moneda(Cel(8)).toDouble() : cantidad) * Signo;
+        const double cantidadMovida = (compuesto ? Moneda(Cel(columnas::Cantidad)).toDouble() : cantidad) * Signo;
         const double unidades = enBase * Signo;
         // The coefficient written is that of the row's own equivalence
         // lookup; a row that needs none writes 1.
@@ -1303,14 +1411,15 @@ void Corrida::FilaDescarga(bool compuesto, const Stock::LoteCantidad* insumo, co
         if (compuesto) {
             const Currency signo(Signo);
             if (Bandera(Trim(Cel(79)))) {
-                par("CantidadUD", Num(signo * Moneda(Cel(77))));
-                par("IdUnidadBase", TextoSQL(Cod(Trim(Cel(44)), 4)));
+                par("CantidadUD", Num(signo * Moneda(Cel(columnas::CantidadBase))));
+                par("IdUnidadBase", TextoSQL(Cod(Trim(Cel(columnas::UnidadBase)), 4)));
             } else if (ConfirmaEquiv) {  // the switch read at entry
-                par("CantidadUD", Num(signo * Moneda(Cel(12))));
+                par("CantidadUD", Num(signo * Moneda(Cel(columnas::CantidadEquiv))));
                 par("IdUnidadBase", TextoSQL(Cod(Trim(Cel(11)), 4)));
             } else {
-                par("CantidadUd", Num(BaseDeLinea(Moneda(Cel(8)).toDouble()) * Signo));
-                par("IdUnidadBase", TextoSQL(Cod(Blanco(Cel(44)) ? Trim(Cel(5)) : Trim(Cel(44)), 4)));
+                par("CantidadUd", Num(BaseDeLinea(Moneda(Cel(columnas::Cantidad)).toDouble()) * Signo));
+                const QString unidadBase = Cel(columnas::UnidadBase);
+                par("IdUnidadBase", TextoSQL(Cod(Blanco(unidadBase) ? Trim(Cel(5)) : Trim(unidadBase), 4)));
             }
         } else {
             par("CantidadUd", Num(unidades));

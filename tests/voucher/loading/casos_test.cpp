@@ -367,8 +367,8 @@ TEST_F(Casos, AnArticlesLinesShareWhatIsPending)
     }
 }
 
-// The unit coefficient of a line in another unit: its equivalence for
-// purchases, its quantity in base units otherwise.
+// The unit coefficient of a line in another unit: its equivalence, for
+// sales as for purchases (the stock writer multiplies the row by it).
 TEST_F(Casos, CoefficientOfASalesLine)
 {
     const QString id = QStringLiteral("0001000000421");
@@ -379,9 +379,12 @@ TEST_F(Casos, CoefficientOfASalesLine)
                      {"Equiv_UDBase", "=12"}, {"CantidadUD", "=36"}});
     Linea("FC", id, {{"IdArticulo", Art("1001")}, {"Cantidad", "=3"}, {"IdUnidad", "CJ"}, {"IdUnidadBase", "UN"},
                      {"Equiv_UDBase", "=12"}});
+    // Without a stored equivalence, the one its quantities give.
+    Linea("FC", id, {{"IdArticulo", Art("1001")}, {"Cantidad", "=4"}, {"IdUnidad", "TI"}, {"IdUnidadBase", "ML"},
+                     {"CantidadUD", "=12.2"}});
     ClsCmnCptes cls;
     Cargar(cls, "FC", id);
-    Verifica(articulos(), {{1, 10, "36"}, {2, 10, "1"}, {3, 10, "1"}});
+    Verifica(articulos(), {{1, 10, "12"}, {2, 10, "1"}, {3, 10, "12"}, {4, 10, "3,05"}});
 }
 
 // An order turned into an invoice runs its first statement of lines too

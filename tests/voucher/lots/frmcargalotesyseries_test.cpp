@@ -471,6 +471,19 @@ TEST_F(SeriesYLotes, EntryModeFillsRowsTypedAndHandsBackOneList)
         {2, true, false, "|SN-8|SN-10|", "", [](FrmCargaLotesySeries& f) { f.CmdAceptar->click(); }, "|SN-8|SN-10|", "",
          true, {{"ART-L", "", "|SN-7|SN-9|"}, {"ART-L ", "", "|SN-8|SN-10|"}}},
         {1, true, false, "", "", repetida({"s1"}, "s1"), "", "", false, {{"ART-L", "|" + Y + "S1|" + Y + "|", "|1|0|"}}},
+        // A line picked from stock, lowered and asked again: its pick's serials as far as the line goes, its own.
+        {2, true, false, "|1|1|1|0|", "|" + Y + "S1|" + Y + "S2|" + Y + "S3|" + Y + "|",
+         [](FrmCargaLotesySeries& f) {
+             EXPECT_EQ(Columna(f, 1), (QStringList{"S1", "S2"}));
+             f.CmdAceptar->click();
+         },
+         "|S1|S2|", "", true},
+        {2, true, false, "|1|1|0|", "|" + Y + "S2|" + Y + "S3|" + Y + "|",
+         [](FrmCargaLotesySeries& f) {
+             Escribe(f, 2, 1, "S3");
+             f.CmdAceptar->click();
+         },
+         "|S2|S3|", "", true, {{"ART-L", "|" + Y + "S1|" + Y + "|", "|1|0|"}, {"ART-L", "|" + Y + "S2|" + Y + "S3|" + Y + "|", "|1|1|0|"}}},
         {2, true, false, "|S1|S2|", "", [](FrmCargaLotesySeries& f) {
              f.MSFlexGrid1->setRow(2);
              Tecla(f.MSFlexGrid1, Qt::Key_Delete, "\x7f");

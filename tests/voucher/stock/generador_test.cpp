@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <random>
 #include <tuple>
 
@@ -25,6 +26,7 @@ struct Linea {
     bool entra = false;      // a production order's output
     double bultos = 0;       // column 66, moved once by the line
     bool pesable = false;    // its base quantity (enBase) is its weight
+    std::optional<double> bajada;  // a loaded return's line, lowered after the load
 };
 
 // A movement row read back.
@@ -40,14 +42,17 @@ struct Comprobante {
     bool descarga = true, loteAutomatico = false;  // DescargaInsumosProduccion "NO"; automatic lots
     QList<Linea> lineas;
     QList<Fila> origen;  // a return's (NCX): the rows of its source, a saved exit (RMX) of its lines
+    bool cargada = false, negada = false;  // a return loaded from its stored source; negated, as from a delivery note
     QString Describe() const
     {
-        QString t = tc + " dep " + opciones.deposito + (descarga ? "" : " no discharge") +
-                    (loteAutomatico ? " auto lot" : "") + (opciones.loteFijo.isEmpty() ? "" : " fixed lot");
+        QString t = tc + (cargada ? negada ? " loaded negated" : " loaded" : "") + " dep " + opciones.deposito +
+                    (descarga ? "" : " no discharge") + (loteAutomatico ? " auto lot" : "") +
+                    (opciones.loteFijo.isEmpty() ? "" : " fixed lot");
         for (const Linea& l : lineas) {
             t += "\n  " + l.articulo;
             for (const auto& [c, v] : l.celdas)
                 t += QStringLiteral(" %1=%2").arg(c).arg(QString(v).replace(kSep, "~"));
+            t += l.bajada ? QStringLiteral(" lowered to %1").arg(*l.bajada) : QString();
         }
         return t;
     }
@@ -184,8 +189,9 @@ const std::map<QString, double> kLotesInsumo = {{"M1", 3}, {"M2", 4}};
 const QSet<QString> kPosiciones = {"   1/A-01-01", "   1/A-01-02", "   1/A-01-03", "   1/A-01-04", "   1/A-01-05",
                                    "   2/A-01-01", "   2/A-01-02", "   2/A-01-03", "   2/A-01-04", "   2/A-01-05"};
 
-// `nuevo` draws the later kinds (returns, serials in boxes, an article on two lines), the earlier ones unchanged.
-Comprobante Genera(Azar& a, Azar& ventana, Azar& nuevo)
+// `nuevo` draws the later kinds (returns, serials in boxes, an article on two lines), the earlier ones unchanged;
+// `carga`, returns loaded from their stored source, some lines lowered.
+Comprobante Genera(Azar& a, Azar& ventana, Azar& nuevo, Azar& carga)
 {
     Comprobante c;
     c.tc = a.De<QString>({"RMX", "IRX", "TRX", "OP", "RM", "IR", "RMC"});
@@ -253,6 +259,16 @@ Comprobante Genera(Azar& a, Azar& ventana, Azar& nuevo)
     for (Linea& l : c.lineas)  // a picked list ends in the pick's empty last row
         if (c.tc == "NCX" && !l.celdas[24].isEmpty())
             std::tie(l.celdas[24], l.celdas[25]) = std::pair{l.celdas[24] + kSep + "|", l.celdas[25] + "0|"};
+    c.cargada = c.tc == "NCX" && carga.Moneda(60);
+    c.negada = c.cargada && carga.Moneda(40);
+    for (Linea& l : c.lineas) {  // stored without bundles; some lines lowered after the load
+        l.bultos = c.cargada ? 0 : l.bultos;
+        if (c.cargada && carga.Moneda(40)) {
+            l.bajada = l.celdas[22] == "-1" ? std::max(0.0, l.cantidad - 1)
+                                            : std::round(l.cantidad * carga.De({0.5, 0.25, 0.8}) * 100) / 100;
+            std::tie(l.cantidad, l.enBase) = std::pair{*l.bajada, *l.bajada * l.coeficiente};
+        }
+    }
     return c;
 }
 
@@ -277,7 +293,8 @@ int SignoDe(const Comprobante& c, const Linea& l)
 }
 
 const std::vector<std::pair<const char*, Regla>> Reglas = {
-    {"1: the rows of a line move the line's quantity, in its unit and in base units",
+    {"1: the rows of a line move the line's quantity, in its unit and in base units (a loaded line's, its stored "
+     "base quantity in proportion)",
      [](const Comprobante& c, const QList<Fila>& filas, QStringList& fallas) {
          for (Linea l : c.lineas) {  // an article's lines together
              const int signo = SignoDe(c, l);
@@ -368,12 +385,31 @@ const std::vector<std::pair<const char*, Regla>> Reglas = {
                  (f.cantidad > 0 && f.serie != "<null>" && ++entra[f.articulo + "/" + f.serie] == 2))
                  fallas << QStringLiteral("%1 under lot '%2' serial '%3'").arg(f.articulo, f.lote, f.serie);
      }},
-    {"9: a return made from a voucher enters back exactly the lots, serials and quantities its source took out",
+    {"9: a return made from a voucher enters back exactly the lots, serials and quantities its source took out, a "
+     "line lowered its pick in its order as far as it goes: every article, lot and serial stands at what left less "
+     "what came back",
      [](const Comprobante& c, const QList<Fila>& filas, QStringList& fallas) {
          std::map<QString, double> saldo;  // in the rows' unit and in base units, with the source's rows
          for (const Fila& f : filas + c.origen)
              for (const auto& [en, q] : {std::pair{"", f.cantidad}, std::pair{" in base units", f.enBase}})
                  saldo[f.articulo + "/" + (f.sinLote ? "NULL" : f.lote) + "/" + f.serie + en] += f.tc == "PE" ? 0 : q;
+         for (Linea l : c.lineas) {  // what a lowered line leaves out of the return, item by item, in its order
+             const bool serie = l.celdas[22] == "-1", lista = !l.celdas[24].isEmpty();
+             const QStringList items = lista ? l.celdas[24].split(u'|').mid(1) : QStringList{kSep};
+             const double porItem = serie || !lista ? 1 : 1 / l.coeficiente;  // line units in one of an item's units
+             double queda = std::abs(l.cantidad) / porItem;
+             for (qsizetype i = 0; i < items.size() && l.bajada; ++i) {
+                 const double dado = l.celdas[25].section(u'|', i + 1, i + 1).toDouble();
+                 const double q = !lista ? l.celdas[8].toDouble() : serie ? double(dado != 0) : dado;
+                 const double fuera = q - std::copysign(std::min(std::abs(q), queda), q);
+                 queda -= std::abs(q - fuera);
+                 const QString lote = items[i].section(kSep, 0, 0), serial = items[i].section(kSep, 1);
+                 const QString clave = l.articulo + "/" + (lote.isEmpty() ? "NULL" : lote) + "/" +
+                                       (serial.isEmpty() ? "<null>" : serial);
+                 saldo[clave] += fuera * porItem;
+                 saldo[clave + " in base units"] += fuera * porItem * l.coeficiente;
+             }
+         }
          for (const auto& [clave, q] : saldo)
              if (c.tc == "NCX" && !Igual(q, 0))
                  fallas << QStringLiteral("%1 nets %2 with its source").arg(clave).arg(q);
@@ -447,6 +483,7 @@ protected:
         // '1.1.91', '1.1.92', NULL, blank and led by a blank.
         Cfg("AsientosXStock", "SI");
         Tipo("NCX", "E", "Ventas");
+        Cfg("PideDepositoEnCptes", "SI");  // a loaded line leaves from its own deposit
         Ejecuta("DELETE FROM MA_POSICIONES");
         for (const QString& p : kPosiciones)
             Ejecuta(QStringLiteral("INSERT INTO MA_POSICIONES (IDDEPOSITO, IDPOSICION, ORDENINGRESO) VALUES ('%1', '%2', 1)")
@@ -478,6 +515,27 @@ protected:
                 Existencia("I1", deposito, lote, Texto(q));
     }
 
+    // A loaded return's source stored as a voucher, its lines as the exit's
+    // grid held them, its articles asking for what its lines ask for.
+    void Guarda(const Comprobante& c)
+    {
+        for (const char* tabla : {"V_MV_CPTE", "V_MV_CPTEINSUMOS"})
+            Ejecuta(QStringLiteral("DELETE FROM %1 WHERE IDCOMPROBANTE = '000100000049X'").arg(tabla));
+        const QString tc = c.negada ? "RM  " : "RMX ";
+        Ejecuta("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, CUENTA) VALUES ('" + tc + "', '000100000049X', 'C1')");
+        for (Linea l : c.lineas) {
+            Ejecuta(QStringLiteral("UPDATE V_MA_ARTICULOS SET USASERIE = %1, USALOTE = %2 WHERE IDARTICULO = '%3'")
+                        .arg(int(l.celdas[22] == "-1")).arg(int(l.celdas[23] == "-1")).arg(Art(l.articulo.toLatin1())));
+            Ejecuta(QStringLiteral("INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, CUENTA, IdArticulo, Cantidad, IdUnidad, "
+                                   "IdUnidadBase, CantidadUD, Equiv_UDBase, Nro_Lote, Nro_Serie, IdDeposito, IdPosicion, "
+                                   "Costo) VALUES ('%1', '000100000049X', 'C1', '%2', %3, '%4', 'UN', %5, %6, '%7', '%8', "
+                                   "'%9', '%10', %11)")
+                        .arg(tc, Art(l.articulo.toLatin1()), l.celdas[8], l.celdas[5],
+                             Texto(l.celdas[8].toDouble() * l.coeficiente), Texto(l.coeficiente), l.celdas[24], l.celdas[25])
+                        .arg(l.celdas[6], l.celdas[4], l.celdas[41]));
+        }
+    }
+
     // The voucher written in one mode from a fresh grid; its rows, all columns.
     QStringList Escrito(const Comprobante& c, bool colecta)
     {
@@ -488,6 +546,17 @@ protected:
         for (const Linea& l : c.lineas)
             celdas << l.celdas;
         Lineas(celdas);
+        if (c.cargada) {  // the return loaded from its stored source instead, its lowered lines lowered
+            grilla_->setRows(1), grilla_->setRows(2);
+            QString letra;
+            std::int16_t reparto = 0;
+            cls_->AsignarDatosComprobante(c.negada ? "RM" : "RMX", "000100000049X", "0", ventana_->MSFlexGrid1, grilla_,
+                                          ventana_->MSFlexGrid3, false, nullptr, false, {}, &reparto, false, {},
+                                          c.negada ? "NC" : "NCX", &letra);
+            for (qsizetype i = 0; i < c.lineas.size(); ++i)
+                if (const auto& b = c.lineas[i].bajada)
+                    grilla_->setTextMatrix(long(i) + 1, 8, Texto(c.negada ? 0 - *b : *b));
+        }
         ui::ScriptedSession sinAvisos;
         const Resultado r = Escribe(c.tc, "000100000050X", colecta, c.opciones);
         EXPECT_FALSE(r.hayError) << c.Describe().toStdString();
@@ -534,15 +603,20 @@ protected:
 
 TEST_F(GeneradorTest, GeneratedVouchersHoldTheRulesInBothModes)
 {
-    Azar azar(20261210), ventana(20261213), nuevo(20261214);
+    Azar azar(20261210), ventana(20261213), nuevo(20261214), carga(20261215);
     std::map<QString, QStringList> fallas;  // by rule, with the voucher
-    int conAsiento = 0;
+    int conAsiento = 0, bajadas = 0;
     for (int n = 0; n < 250; ++n) {
-        Comprobante c = Genera(azar, ventana, nuevo);
+        Comprobante c = Genera(azar, ventana, nuevo, carga);
         Prepara(c);
         if (Comprobante salida = c; c.tc == "NCX") {  // a return: first the exit of its lines, saved
             salida.tc = "RMX";
+            salida.cargada = false;
             c.origen = Lee(Escrito(salida, false));
+            if (c.cargada)
+                Guarda(c);
+            for (const Linea& l : c.lineas)
+                bajadas += l.bajada.has_value();
         }
         const QStringList ejecutado = Escrito(c, false);
         const QStringList asiento = asiento_;
@@ -566,6 +640,7 @@ TEST_F(GeneradorTest, GeneratedVouchersHoldTheRulesInBothModes)
         }
     }
     EXPECT_GT(conAsiento, 100) << "the seats' rules would hold for want of seats";
+    EXPECT_GT(bajadas, 10) << "lines lowered after a load";
     for (const auto& [regla, casos] : fallas)
         ADD_FAILURE() << regla.toStdString() << ": " << casos.size() << " vouchers, first:\n"
                       << casos.first().toStdString();

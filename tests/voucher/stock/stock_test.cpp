@@ -451,11 +451,12 @@ TEST_F(StockTest, ExitInAnotherUnitMovesExactlyTheRowQuantityOverItsLots)
     Escribe("RMX", "000100000014X", false);
     EXPECT_EQ(Movimientos("Cantidad * 10"), (QStringList{"-15", "-5"}));
 
-    // An empty coefficient is no conversion: the items move their own quantities.
+    // An empty coefficient is no conversion: the items move their own
+    // quantities, in their order as far as the line goes.
     Ejecuta("DELETE FROM V_MV_STOCK");
     grilla_->setTextMatrix(1, 10, "");
     Escribe("RMX", "000100000024X", false);
-    EXPECT_EQ(Movimientos("Cantidad"), (QStringList{"-18", "-6"}));
+    EXPECT_EQ(Movimientos("Cantidad"), (QStringList{"-2"}));
 }
 
 TEST_F(StockTest, RowBuilderWritesTheStockRowColumnsInOrder)
@@ -659,7 +660,28 @@ TEST_F(StockTest, EachRowOfALineMovesItsOwnItemFromItsOwnLine)
     const char* consumo = "TC, RTRIM(NroLote), IdDeposito, Cantidad, ControladoPor";
     const char* series = "RTRIM(NroLote), RTRIM(NroSerie), Cantidad, CantidadUD";
     Tipo("NCX", "E", "Ventas");
-
+    // Vouchers made from stored ones: RL by lot, RS by serial, RP plain; a
+    // stored line is article, quantity, unit (base UN), equivalence, lots,
+    // serials and position.
+    Tipo("NCC", "S", "Compras");
+    for (const auto& [art, serie, lote] : {std::tuple{"RL", 0, 1}, std::tuple{"RS", 1, 0}, std::tuple{"RP", 0, 0}})
+        Ejecuta(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, IDUNIDAD, USASERIE, USALOTE) VALUES "
+                               "('%1', 'UN  ', %2, %3)").arg(Art(art)).arg(serie).arg(lote));
+    struct Guardada {
+        const char *art, *q, *ud = "UN", *equiv = "1";
+        QString lotes = {}, series = {};
+        const char* posicion = "";
+    };
+    struct Carga {
+        const char *tc = nullptr, *id = nullptr, *destino = nullptr;
+        QList<Guardada> lineas = {};
+        bool compras = false;
+        std::int16_t reparto = 0;
+    };
+    const QString N12 = "|N1" + kSep + "|N2" + kSep + "|" + kSep + "|", S12 = "|" + kSep + "S1|" + kSep + "S2|" + kSep + "|";
+    const QString S1a5 = "|" + kSep + "S1|" + kSep + "S2|" + kSep + "S3|" + kSep + "S4|" + kSep + "S5|" + kSep + "|";
+    const char* loteSerie = "LTRIM(RTRIM(IdArticulo)), RTRIM(NroLote), RTRIM(NroSerie), Cantidad";
+    const char* enCajas = "Cantidad, CantidadUD, EQUIV_UDBASE";
     struct Caso {
         const char* nombre;
         const char* tc;
@@ -668,6 +690,7 @@ TEST_F(StockTest, EachRowOfALineMovesItsOwnItemFromItsOwnLine)
         QStringList filas;
         Opciones opciones = {};
         std::function<void()> datos = {};
+        Carga carga = {};  // a stored voucher loaded into the grid, whose rows `lineas` then change
     };
     const Caso casos[] = {
         {"exit, blank item", "RMX", {{{0, "A2"}, {5, "UN"}, {8, "6"}, {24, "|L1||L3|"}, {25, "|1|0|5|"}}},
@@ -876,14 +899,72 @@ TEST_F(StockTest, EachRowOfALineMovesItsOwnItemFromItsOwnLine)
         {"transfer of boxes without base quantity", "TRX",
          {{{0, "A1"}, {5, "CJ"}, {44, "UN"}, {10, "12"}, {8, "2"}}}, "IdDeposito, Cantidad, CantidadUD, IdUnidadBase",
          {"   1|-2|-24|UN  ", "   2|2|24|UN  "}, deUnoADos},
+        // Loaded lines in another unit move their quantity by their equivalence.
+        {"order of boxes into an invoice", "FC", {}, enCajas, {"-6|-72|12"}, {}, {},
+         {"NP", "000100000811X", "FC", {{"1002", "6", "CJ", "12"}}}},
+        {"order of boxes into a delivery note", "RM", {}, enCajas, {"-2|-24|12"}, {}, {},
+         {"NP", "000100000812B", "RM", {{"1002", "2", "CJ", "12"}}}},
+        {"invoice of boxes into a credit note", "NC", {}, enCajas, {"2|24|12"}, {}, {},
+         {"FC", "000100000761A", "NC", {{"1002", "2", "CJ", "12"}}}},
+        {"serials in boxes picked on an invoice, into a credit note", "NC", {}, series,
+         {"<null>|S1|1|12", "<null>|S2|1|12"}, {}, {}, {"FC", "000100000762A", "NC", {{"RS", "2", "CJ", "12", S12, "|1|1|0|"}}}},
+        {"timber board without measures into an invoice", "FC", {}, enCajas, {"-10|-30,5|3,05"}, {},
+         [] { ModGlobal::EsMaderera = true; }, {"NP", "000100000813X", "FC", {{"1001", "10", "TI", "3.05"}}}},
+        // Lowered after the load: each line's pick as far as the line goes.
+        {"credit note of part of an invoice", "NC", {{{8, "2"}}, {{8, "2"}}, {{8, "2"}}}, loteSerie,
+         {"RL|N1|<null>|2", "RS|<null>|S1|1", "RS|<null>|S2|1", "RP|<null>|<null>|2"}, {}, {},
+         {"FC", "000100000771A", "NC", {{"RL", "5", "UN", "1", N12, "|3|2|0|"}, {"RS", "5", "UN", "1", S1a5, "|1|1|1|1|1|0|"},
+                                        {"RP", "4"}}}},
+        {"credit note of an invoice of part of a delivery note", "NC", {}, loteSerie, {"RL|N1|<null>|2"}, {}, {},
+         {"FC", "000100000772A", "NC", {{"RL", "2", "UN", "1", N12, "|2|1|0|"}}}},
+        {"credit note of an invoice of a unit taken back", "NC", {}, loteSerie,
+         {"RP|<null>|<null>|5", "RP|<null>|<null>|-2"}, {}, {}, {"FC", "000100000773A", "NC", {{"RP", "5"}, {"RP", "-2"}}}},
+        // Loaded negated: what the delivery note took comes back, plain lines too.
+        {"credit note of a delivery note", "NC", {}, loteSerie, {"RL|N1|<null>|3", "RL|N2|<null>|2", "RP|<null>|<null>|4"},
+         {}, {}, {"RM", "000100000781X", "NC", {{"RL", "5", "UN", "1", N12, "|3|2|0|"}, {"RP", "4"}}}},
+        {"loan of lots returned", "RM", {}, loteSerie, {"PINT-LATEX-20|L4|<null>|3", "PINT-LATEX-20|M4|<null>|4"}, {},
+         [this] { Ejecuta("UPDATE V_MV_CPTE SET EnComodato = 1 WHERE IDCOMPROBANTE = '000100001001X'"); },
+         {"RM", "000100001001X", "RM", {{"PINT-LATEX-20", "7", "UN", "1", "|L4|M4|", "|3|4|"}}, false, -98}},
+        // A return to the supplier made from its invoice.
+        {"return to the supplier of serials typed", "NCC", {}, loteSerie, {"RS|<null>|S1|-1", "RS|<null>|S2|-1"}, {}, {},
+         {"FCC", "000300000801A", "NCC", {{"RS", "2", "UN", "1", "||", "|S1|S2|"}}, true}},
+        {"return to the supplier of lots typed one per unit", "NCC", {}, loteSerie,
+         {"PINT-LATEX-20|L1|<null>|-2", "PINT-LATEX-20|L2|<null>|-1"}, {}, {},
+         {"FCC", "000300000802A", "NCC", {{"PINT-LATEX-20", "3", "UN", "1", "|L1|L1|L2|"}}, true}},
+        {"return to the supplier from a position", "NCC", {}, "IdPosicion, Cantidad", {"P-1|-3"}, {}, {},
+         {"FCC", "000300000803A", "NCC", {{"1001", "3", "UN", "1", "", "", "P-1"}}, true}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         for (const char* tabla : {"V_MV_STOCK", "V_MA_INSUMOS", "S_TA_EQUIV", "STK_SERIES_Y_LOTES"})
             Ejecuta(QStringLiteral("DELETE FROM %1").arg(tabla));
+        ModGlobal::EsMaderera = false;
+        const QString pre = c.carga.compras ? "C_" : "V_";
+        if (c.carga.tc)
+            Ejecuta(QStringLiteral("INSERT INTO %1MV_CPTE (TC, IDCOMPROBANTE, CUENTA) VALUES ('%2', '%3', 'P1')")
+                        .arg(pre, Codigo(c.carga.tc), c.carga.id));
+        for (const Guardada& l : c.carga.lineas)
+            Ejecuta(QStringLiteral("INSERT INTO %1MV_CPTEINSUMOS (TC, IDCOMPROBANTE, CUENTA, IdArticulo, Cantidad, IdUnidad, "
+                                   "IdUnidadBase, CantidadUD, Equiv_UDBase, Nro_Lote, Nro_Serie, IdPosicion) VALUES ('%2', "
+                                   "'%3', 'P1', '%4', %5, '%6', 'UN', %5 * %7, %7, '%8', '%9', '%10')")
+                        .arg(pre, Codigo(c.carga.tc), c.carga.id, Art(l.art), l.q, l.ud, l.equiv, l.lotes, l.series)
+                        .arg(l.posicion));
         if (c.datos)
             c.datos();
-        Lineas(c.lineas);
+        if (c.carga.tc) {
+            for (ui::MSFlexGrid* g : {ventana_->MSFlexGrid1, grilla_, ventana_->MSFlexGrid3})
+                g->setRows(1), g->setRows(2);
+            QString letra;
+            std::int16_t reparto = c.carga.reparto;
+            cls_->AsignarDatosComprobante(c.carga.tc, c.carga.id, "0", ventana_->MSFlexGrid1, grilla_,
+                                          ventana_->MSFlexGrid3, false, nullptr, c.carga.compras, "P1", &reparto,
+                                          false, {}, c.carga.destino, &letra);
+            for (int f = 0; f < c.lineas.size(); ++f)
+                for (const auto& [col, texto] : c.lineas[f])
+                    grilla_->setTextMatrix(f + 1, col, texto);
+        } else {
+            Lineas(c.lineas);
+        }
         ui::ScriptedSession sinAvisos;
         EXPECT_FALSE(Escribe(c.tc, "000100000026X", false, c.opciones).hayError);
         EXPECT_TRUE(sinAvisos.shown().isEmpty()) << sinAvisos.failures().join("; ").toStdString();
@@ -895,6 +976,7 @@ TEST_F(StockTest, EachRowOfALineMovesItsOwnItemFromItsOwnLine)
         Ejecuta(colectado.sql);
         EXPECT_EQ(Movimientos(c.columnas), c.filas) << "collected";
     }
+    ModGlobal::EsMaderera = false;
 }
 
 TEST_F(StockTest, AUsedUpConsumptionBookWritesNoConsumptionRowsAndIsReported)
