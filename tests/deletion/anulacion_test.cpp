@@ -446,10 +446,11 @@ TEST_F(Anulacion, ADatabaseFileTakenAwayIsReconnectedBeforeTheDeletion)
               QStringList({"0"}));
 }
 
-// A deletion log that cannot be written (here a folder where the file
-// should be): the error box, and no deletion is sent without its first line.
-// Abort and Ignore leave with no line and nothing deleted; Retry, the folder
-// replaced by a writable file meanwhile, writes the line and deletes.
+// A deletion log that cannot be written (a folder where the file should be,
+// or a full device): the error box, and no deletion is sent without its
+// first line. Abort and Ignore leave with no line and nothing deleted;
+// Retry, the folder replaced by a writable file meanwhile, writes the line
+// and deletes. A refused second line is told too; Abort records no 'B' row.
 TEST_F(Anulacion, WithoutTheLogNothingIsDeleted)
 {
     struct Sesion : ui::ScriptedSession {
@@ -460,25 +461,38 @@ TEST_F(Anulacion, WithoutTheLogNothingIsDeleted)
             return ScriptedSession::msgBox(prompt, style, title);
         }
     };
-    for (const int respuesta : {ui::vbAbort, ui::vbIgnore, ui::vbRetry}) {
-        SCOPED_TRACE(respuesta);
+    // the answer; the log: 0 a folder, 1 a full device, 2 full from the first box on
+    const std::pair<int, int> casos[] = {{ui::vbAbort, 0}, {ui::vbIgnore, 0}, {ui::vbRetry, 0}, {ui::vbAbort, 1},
+                                         {ui::vbAbort, 2}};
+    const auto lleno = [&] { QFile::remove(Log()); QFile::link(QStringLiteral("/dev/full"), Log()); };
+    for (const auto& [respuesta, log] : casos) {
+        SCOPED_TRACE(respuesta * 10 + log);
         Reinicia();
         Prepara("FP", "1", "100", "A");
         const Foto antes = Fotografia();
-        ASSERT_TRUE(QDir().mkdir(Log()));
+        ASSERT_TRUE(log > 0 || QDir().mkdir(Log()));
+        if (log == 1)
+            lleno();
         Sesion dlg;
-        dlg.expectMsgBox("Ha ocurrido el Siguiente Error", respuesta).title("CmdAceptar");
+        if (log == 2) {
+            dlg.alMostrar = lleno;
+            dlg.expectMsgBox(Exito(14));
+        }
+        dlg.expectMsgBox(log ? "(61) Disco lleno" : "Ha ocurrido el Siguiente Error", respuesta).title("CmdAceptar");
         if (respuesta == ui::vbRetry) {
             dlg.alMostrar = [&] { QDir().rmdir(Log()); };
             dlg.expectMsgBox(Exito(14));
         }
         Acepta(dlg);
-        if (respuesta == ui::vbRetry) {
+        if (log == 2) {
+            EXPECT_EQ(Filas("SELECT Tipo_accion FROM V_MV_CPTEACCIONES WHERE IdComprobante = '000100000100A'"),
+                      QStringList({"E"}));
+        } else if (respuesta == ui::vbRetry) {
             EXPECT_NE(Fotografia(), antes);
             EXPECT_EQ(LineasLog().size(), 2);
         } else {
             EXPECT_EQ(Fotografia(), antes);
-            EXPECT_TRUE(QDir().rmdir(Log())) << "no line written";
+            EXPECT_TRUE(log ? QFile::remove(Log()) : QDir().rmdir(Log())) << "no line written";
         }
     }
 }
