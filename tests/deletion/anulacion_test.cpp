@@ -36,6 +36,8 @@ const QString kCompra = QStringLiteral("Este comprobante y todos los de compras 
 
 const QString kNada = QStringLiteral("No se encontro ningun comprobante con esos datos, no se ha eliminado ningun "
                                      "registro");
+const QString kOracle = QStringLiteral("solo sobre SQL Server (o sobre la base de datos local) y esta conexion es "
+                                       "Oracle");
 
 QString Exito(int n)
 {
@@ -80,6 +82,7 @@ TEST_F(Anulacion, EveryPathLeavesExactlyTheRowsItShould)
         const QString* rechazo;
         const Voucher* voucher;   // whose rows go; none: no demo row may go
         QString maquina = QStringLiteral("PC1");
+        const char* servidor = "";  // appended to the server's name after the load
     } casos[] = {
         {"annulled sales voucher", "FP", "1", "100", "A", "0", nullptr, 14, nullptr, &kFP100},
         {"a host name longer than the rows' column", "FP", "1", "100", "A", "0", nullptr, 14, nullptr, &kFP100,
@@ -109,12 +112,14 @@ TEST_F(Anulacion, EveryPathLeavesExactlyTheRowsItShould)
         {"NRO of a sales type", "FP", "1", "'OR''='", "A", "0", nullptr, 0, &kNada, nullptr},
         {"LETRA", "AJP", "1", "50", "'", "0", nullptr, 0, &kNada, nullptr},
         {"COMPLEMENTO", "AJP", "1", "51", "X", "9'", nullptr, 0, &kNada, nullptr},
+        {"an Oracle server (a '#')", "FP", "1", "100", "A", "0", nullptr, 0, &kOracle, nullptr, "PC1", "#"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         Reinicia();
         legacy::App().machineName = c.maquina;
         Carga();
+        ModGlobal::gDB().gServidor += QString::fromLatin1(c.servidor);
         if (c.antes)
             Ejecuta(QString::fromLatin1(c.antes));
         Prepara(c.tc, c.suc, c.nro, c.letra, c.complemento);
@@ -152,7 +157,7 @@ TEST_F(Anulacion, EveryPathLeavesExactlyTheRowsItShould)
                 EXPECT_EQ(despues[t], esperadas) << t.toStdString();
         }
         EXPECT_EQ(ventana_->txtTC->text(), QString::fromLatin1(c.tc)) << "fields are kept";
-        if (c.rechazo == &kNada) {
+        if (c.rechazo == &kNada || c.rechazo == &kOracle) {
             EXPECT_EQ(LineasLog().size(), 1) << "no second line";
             continue;
         }
