@@ -62,8 +62,10 @@ int TratamientoErrores(const legacy::VbError& ErrObj, std::optional<int> Botones
     }
     try {
         if (log.isOpen())
-            log.write(legacy::toWin1252(errlog::LineaLogErrores(legacy::Now(), Rutina, ErrObj, respuesta)) +
-                      QByteArrayLiteral("\r\n"));
+            legacy::WriteAndClose(log,
+                                  legacy::toWin1252(errlog::LineaLogErrores(legacy::Now(), Rutina, ErrObj, respuesta)) +
+                                      QByteArrayLiteral("\r\n"),
+                                  log.fileName());
     } catch (...) {
     }
     return respuesta;

@@ -34,6 +34,14 @@ void DB_Dll::ArmaCadenaConexion()
     gConnString += gExtended;
 }
 
+// By the provider, not by a word of the string: a server or database whose
+// name holds "ORACLE" is no Oracle connection.
+bool DB_Dll::ConectadoAOracle() const
+{
+    return Contiene(gServidor, QStringLiteral("#")) || Contiene(gProveedor, QStringLiteral("ORACLE")) ||
+           (gCnn && Contiene(gCnn->Provider(), QStringLiteral("ORACLE")));
+}
+
 // The access window as login dialog. By the suite's convention the database
 // login and password both equal the database name typed.
 bool DB_Dll::PideDatosConexion()

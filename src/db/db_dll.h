@@ -99,6 +99,10 @@ public:
 
     // --- Oracle dialect -------------------------------------------------------
     QString ORACLE_Dicc(const QString& Valor);
+    // The object reaches Oracle: a "#" in the server's name, or the Oracle
+    // provider (the start-up drops the "#" of "@server=#..." and opens with
+    // a connection string of that provider).
+    bool ConectadoAOracle() const;
 
     // --- restricted-table synonyms ---------------------------------------------
     QString SS_TSinonimos(const QString& sql) const;

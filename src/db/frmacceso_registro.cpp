@@ -8,6 +8,7 @@
 #include "platform/kapores2/funciones.h"
 #include "platform/legacy/program.h"
 #include "platform/legacy/strings.h"
+#include "platform/legacy/textfile.h"
 #include "platform/legacy/vberror.h"
 #include "platform/ui/dialogs.h"
 
@@ -280,10 +281,11 @@ void frmAcceso::CmdLineaComando_Click()
         if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             error = f.errorString();
         } else {
-            const QByteArray contenido = ContenidoAccesoDirecto(nombre, programa, argumentos).toUtf8();
-            if (f.write(contenido) != contenido.size() || !f.flush())
+            try {
+                legacy::WriteAndClose(f, ContenidoAccesoDirecto(nombre, programa, argumentos).toUtf8(), archivo);
+            } catch (const legacy::VbError&) {
                 error = f.errorString();
-            f.close();
+            }
             if (error.isEmpty() &&
                 !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                   QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |

@@ -53,6 +53,12 @@ const QString kCostoMercaderia = QStringLiteral("CMV ");
 const QString kNoEncontrado = QStringLiteral("No se encontro ningun comprobante con esos datos, no se ha eliminado "
                                              "ningun registro");
 
+// The batch is SQL Server's own text (XACT_ABORT, IF EXISTS, @@TRANCOUNT),
+// which Oracle refuses whole: on an Oracle connection it is not sent.
+const QString kSoloSqlServer = QStringLiteral("La anulacion fisica de comprobantes se ejecuta solo sobre SQL Server (o "
+                                              "sobre la base de datos local) y esta conexion es Oracle: no se ha "
+                                              "eliminado ningun registro");
+
 // Sales types must be annulled before they can be deleted; purchase types
 // are annulled (and deleted) from the purchases menu only.
 const QStringList kVentas = {QStringLiteral("FP"),   QStringLiteral("NCFP"), QStringLiteral("FC"),
@@ -268,6 +274,13 @@ void Form1::CmdAceptar_Click()
     });
     if (!anotada)
         return;
+    // On Oracle the click goes as far as every attempt does (the type check,
+    // a plain read Oracle answers, and the first line), then stops before
+    // its batch, telling why.
+    if (ModGlobal::gDB().ConectadoAOracle()) {
+        trap([&] { ui::MsgBox(kSoloSqlServer, ui::vbInformation, QStringLiteral("Aviso al operador")); });
+        return;
+    }
 
     // 6. The batch. Every typed value has its apostrophes doubled; the
     // complement is a number. XACT_ABORT makes the server abort the whole

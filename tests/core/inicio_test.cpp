@@ -165,6 +165,8 @@ TEST_F(Inicio, UsuarioIgualALaBasePasaConCualquierClave)
     ui::ScriptedSession dlg;
     ASSERT_FALSE(Inicia(Linea(QStringLiteral("lo que sea"), QStringLiteral("demo"))));
     EXPECT_EQ(gUsuarioLogeado, QStringLiteral("demo"));
+    coretest::ReseteaModulo();  // the database in small letters: DEMO.sqlite
+    ASSERT_FALSE(Inicia(QStringLiteral("@server=(sqlite); @dbname=demo; @usuario=demo; @Password=; @Caja=1;")));
 }
 
 TEST_F(Inicio, TresIntentosFallidosTerminanElPrograma)

@@ -1,6 +1,8 @@
 // Object names, and tests and changes of the schema.
 #include "dbfixture.h"
 
+#include <QThread>
+
 using namespace dbtest;
 
 namespace {
@@ -65,6 +67,12 @@ TEST_F(DbTest, TablesAndColumns)
     EXPECT_TRUE(db.VerCampoDB(QStringLiteral("TA_USUARIOS"), QStringLiteral("APELLIDO"), true, QStringLiteral("INT"), true));
     db.gProveedor = db.pSQLOLEDB();
     EXPECT_FALSE(db.ExisteCampoDB(QStringLiteral("TA_USUARIOS"), QStringLiteral("APELLIDO")));
+    // after an idle longer than the command time-out: each read has its own
+    db.gCnn->setCommandTimeout(1);
+    Run(db, QStringLiteral("SELECT 1 AS X"));
+    QThread::msleep(1300);
+    EXPECT_TRUE(db.ExisteTablaDB(QStringLiteral("V_MV_STOCK")) && db.ExisteTablaDB(QStringLiteral("TA_USUARIOS")));
+    EXPECT_TRUE(db.ExisteCampoDB(QStringLiteral("V_MV_STOCK"), QStringLiteral("IDCOMPROBANTE")));
     EXPECT_TRUE(dlg.shown().isEmpty());
 }
 

@@ -36,6 +36,8 @@ const QString kCompra = QStringLiteral("Este comprobante y todos los de compras 
 
 const QString kNada = QStringLiteral("No se encontro ningun comprobante con esos datos, no se ha eliminado ningun "
                                      "registro");
+const QString kOracle = QStringLiteral("solo sobre SQL Server (o sobre la base de datos local) y esta conexion es "
+                                       "Oracle");
 
 QString Exito(int n)
 {
@@ -80,6 +82,7 @@ TEST_F(Anulacion, EveryPathLeavesExactlyTheRowsItShould)
         const QString* rechazo;
         const Voucher* voucher;   // whose rows go; none: no demo row may go
         QString maquina = QStringLiteral("PC1");
+        const char* servidor = "";  // appended to the server's name after the load
     } casos[] = {
         {"annulled sales voucher", "FP", "1", "100", "A", "0", nullptr, 14, nullptr, &kFP100},
         {"a host name longer than the rows' column", "FP", "1", "100", "A", "0", nullptr, 14, nullptr, &kFP100,
@@ -109,12 +112,14 @@ TEST_F(Anulacion, EveryPathLeavesExactlyTheRowsItShould)
         {"NRO of a sales type", "FP", "1", "'OR''='", "A", "0", nullptr, 0, &kNada, nullptr},
         {"LETRA", "AJP", "1", "50", "'", "0", nullptr, 0, &kNada, nullptr},
         {"COMPLEMENTO", "AJP", "1", "51", "X", "9'", nullptr, 0, &kNada, nullptr},
+        {"an Oracle server (a '#')", "FP", "1", "100", "A", "0", nullptr, 0, &kOracle, nullptr, "PC1", "#"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         Reinicia();
         legacy::App().machineName = c.maquina;
         Carga();
+        ModGlobal::gDB().gServidor += QString::fromLatin1(c.servidor);
         if (c.antes)
             Ejecuta(QString::fromLatin1(c.antes));
         Prepara(c.tc, c.suc, c.nro, c.letra, c.complemento);
@@ -152,7 +157,7 @@ TEST_F(Anulacion, EveryPathLeavesExactlyTheRowsItShould)
                 EXPECT_EQ(despues[t], esperadas) << t.toStdString();
         }
         EXPECT_EQ(ventana_->txtTC->text(), QString::fromLatin1(c.tc)) << "fields are kept";
-        if (c.rechazo == &kNada) {
+        if (c.rechazo == &kNada || c.rechazo == &kOracle) {
             EXPECT_EQ(LineasLog().size(), 1) << "no second line";
             continue;
         }
@@ -446,10 +451,11 @@ TEST_F(Anulacion, ADatabaseFileTakenAwayIsReconnectedBeforeTheDeletion)
               QStringList({"0"}));
 }
 
-// A deletion log that cannot be written (here a folder where the file
-// should be): the error box, and no deletion is sent without its first line.
-// Abort and Ignore leave with no line and nothing deleted; Retry, the folder
-// replaced by a writable file meanwhile, writes the line and deletes.
+// A deletion log that cannot be written (a folder where the file should be,
+// or a full device): the error box, and no deletion is sent without its
+// first line. Abort and Ignore leave with no line and nothing deleted;
+// Retry, the folder replaced by a writable file meanwhile, writes the line
+// and deletes. A refused second line is told too; Abort records no 'B' row.
 TEST_F(Anulacion, WithoutTheLogNothingIsDeleted)
 {
     struct Sesion : ui::ScriptedSession {
@@ -460,25 +466,38 @@ TEST_F(Anulacion, WithoutTheLogNothingIsDeleted)
             return ScriptedSession::msgBox(prompt, style, title);
         }
     };
-    for (const int respuesta : {ui::vbAbort, ui::vbIgnore, ui::vbRetry}) {
-        SCOPED_TRACE(respuesta);
+    // the answer; the log: 0 a folder, 1 a full device, 2 full from the first box on
+    const std::pair<int, int> casos[] = {{ui::vbAbort, 0}, {ui::vbIgnore, 0}, {ui::vbRetry, 0}, {ui::vbAbort, 1},
+                                         {ui::vbAbort, 2}};
+    const auto lleno = [&] { QFile::remove(Log()); QFile::link(QStringLiteral("/dev/full"), Log()); };
+    for (const auto& [respuesta, log] : casos) {
+        SCOPED_TRACE(respuesta * 10 + log);
         Reinicia();
         Prepara("FP", "1", "100", "A");
         const Foto antes = Fotografia();
-        ASSERT_TRUE(QDir().mkdir(Log()));
+        ASSERT_TRUE(log > 0 || QDir().mkdir(Log()));
+        if (log == 1)
+            lleno();
         Sesion dlg;
-        dlg.expectMsgBox("Ha ocurrido el Siguiente Error", respuesta).title("CmdAceptar");
+        if (log == 2) {
+            dlg.alMostrar = lleno;
+            dlg.expectMsgBox(Exito(14));
+        }
+        dlg.expectMsgBox(log ? "(61) Disco lleno" : "Ha ocurrido el Siguiente Error", respuesta).title("CmdAceptar");
         if (respuesta == ui::vbRetry) {
             dlg.alMostrar = [&] { QDir().rmdir(Log()); };
             dlg.expectMsgBox(Exito(14));
         }
         Acepta(dlg);
-        if (respuesta == ui::vbRetry) {
+        if (log == 2) {
+            EXPECT_EQ(Filas("SELECT Tipo_accion FROM V_MV_CPTEACCIONES WHERE IdComprobante = '000100000100A'"),
+                      QStringList({"E"}));
+        } else if (respuesta == ui::vbRetry) {
             EXPECT_NE(Fotografia(), antes);
             EXPECT_EQ(LineasLog().size(), 2);
         } else {
             EXPECT_EQ(Fotografia(), antes);
-            EXPECT_TRUE(QDir().rmdir(Log())) << "no line written";
+            EXPECT_TRUE(log ? QFile::remove(Log()) : QDir().rmdir(Log())) << "no line written";
         }
     }
 }

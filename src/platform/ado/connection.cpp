@@ -2,6 +2,7 @@
 
 #include "platform/ado/engine.h"
 #include "platform/legacy/program.h"
+#include "platform/legacy/textfile.h"
 #include "platform/legacy/vberror.h"
 
 #include <QDir>
@@ -143,8 +144,13 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
         const QString user = userId.isEmpty() ? firstOf(parts, {"UID", "USER ID"}) : userId;
         const QString pass = password.isEmpty() ? firstOf(parts, {"PWD", "PASSWORD"}) : password;
         if (server.compare(u"(sqlite)", Qt::CaseInsensitive) == 0) {
-            const QString path = QDir(legacy::App().path).filePath(database + QStringLiteral(".sqlite"));
-            engine_ = openSqliteEngine(path, false, database, timeout, errors_);
+            // As the server resolves a database's name without letter case,
+            // "demo" opens DEMO.sqlite, and names the database as stored.
+            const QString file = database + QStringLiteral(".sqlite");
+            const std::optional<QString> found = legacy::FindFileNoCase(legacy::App().path, file);
+            const QString path = found ? *found : QDir(legacy::App().path).filePath(file);
+            engine_ = openSqliteEngine(path, false, found ? QFileInfo(path).completeBaseName() : database, timeout,
+                                       errors_);
         } else {
             QString host = server;
             QString port;

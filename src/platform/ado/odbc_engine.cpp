@@ -292,8 +292,10 @@ public:
         std::u16string types = wide(QStringLiteral("TABLE,VIEW"));
         if (!check(SQLTablesW(st.h, nullptr, 0, nullptr, 0, nullptr, 0, wptr(types), SQL_NTS), SQL_HANDLE_STMT, st.h, errors))
             return false;
-        while (SQL_SUCCEEDED(SQLFetch(st.h))) out.push_back({getText(st.h, 3), getText(st.h, 4)});
-        return true;
+        SQLRETURN rc;
+        while (SQL_SUCCEEDED(rc = SQLFetch(st.h))) out.push_back({getText(st.h, 3), getText(st.h, 4)});
+        // a list cut short (the time-out, a lost link) is an error, never a shorter list
+        return rc == SQL_NO_DATA || check(rc, SQL_HANDLE_STMT, st.h, errors);
     }
     QStringList primaryKey(const QString& table) override {
         Stmt st(dbc_, timeout_);
@@ -311,7 +313,8 @@ public:
                    st.h, errors))
             return false;
         int ordinal = 0;
-        while (SQL_SUCCEEDED(SQLFetch(st.h))) {
+        SQLRETURN rc;
+        while (SQL_SUCCEEDED(rc = SQLFetch(st.h))) {
             ++ordinal;
             const int sqlType = getText(st.h, 5).toInt();
             const QString typeName = getText(st.h, 6);
@@ -319,7 +322,7 @@ public:
             out.push_back({getText(st.h, 3), getText(st.h, 4), pos > 0 ? pos : ordinal, adoTypeOf(SQLSMALLINT(sqlType), typeName),
                            getText(st.h, 7).toInt(), getText(st.h, 11).toInt() != 0});
         }
-        return true;
+        return rc == SQL_NO_DATA || check(rc, SQL_HANDLE_STMT, st.h, errors);
     }
 
 private:

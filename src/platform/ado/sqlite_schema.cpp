@@ -93,20 +93,27 @@ std::optional<std::vector<SchemaCache::Column>> SchemaCache::read(const QString&
     return cols;
 }
 
+// A schema read is a statement of its own: its time-out counts from its
+// start (not from the last statement's, however long ago), and a read cut
+// short (the time-out, a file still busy) is an error, never a shorter list.
 bool SqliteEngine::tables(std::vector<TableRow>& out, ErrorCollection& errors) {
     const BusyWait::Statement statement(*busy_);
+    startClock();
     sqlite3_stmt* st = prepare(QStringLiteral("SELECT name, type FROM sqlite_master WHERE type IN ('table','view') "
                                               "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"),
                                errors);
     if (!st) return false;
-    while (sqlite3_step(st) == SQLITE_ROW)
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
         out.push_back({textOf(st, 0), textOf(st, 1) == u"view" ? QStringLiteral("VIEW") : QStringLiteral("TABLE")});
+    if (rc != SQLITE_DONE) addError(errors, rc);
     sqlite3_reset(st);
-    return true;
+    return rc == SQLITE_DONE;
 }
 
 bool SqliteEngine::columns(const QString& table, std::vector<ColumnRow>& out, ErrorCollection& errors) {
     const BusyWait::Statement statement(*busy_);
+    startClock();
     QString t = table;
     t.replace(u'"', QStringLiteral("\"\""));
     sqlite3_stmt* st = nullptr;
@@ -126,14 +133,16 @@ bool SqliteEngine::columns(const QString& table, std::vector<ColumnRow>& out, Er
             sqlite3_finalize(n);
         }
     }
-    while (sqlite3_step(st) == SQLITE_ROW) {
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         const QByteArray decl = textOf(st, 2).toLatin1();
         const ColumnInfo c = columnFromDecl(textOf(st, 1), decl.constData());
         out.push_back({realName, c.name, sqlite3_column_int(st, 0) + 1, c.type == adEmpty ? adVarChar : c.type,
                        c.definedSize, sqlite3_column_int(st, 3) == 0});
     }
+    if (rc != SQLITE_DONE) addError(errors, rc);
     sqlite3_finalize(st);
-    return true;
+    return rc == SQLITE_DONE;
 }
 
 void SqliteEngine::guardLengths(const QString& statement) {

@@ -40,6 +40,21 @@ char encodeChar(char16_t c)
 
 }  // namespace
 
+void WriteAndClose(QFile& file, const QByteArray& data, const QString& path)
+{
+    // The bytes may wait in the file's buffer: the device's answer comes at
+    // the flush, and on a shared folder only at the close.
+    bool written = file.write(data) == data.size() && file.flush();
+    QFileDevice::FileError error = file.error();
+    file.close();
+    if (written && file.error() != QFileDevice::NoError) {
+        written = false;
+        error = file.error();
+    }
+    if (!written)
+        throw VbError(error == QFileDevice::ResourceError ? 61 : 57, {}, path);
+}
+
 QByteArray toWin1252(const QString& text)
 {
     QByteArray out;
@@ -78,8 +93,7 @@ void AppendLine(const QString& path, const QString& text)
         raiseOpenError(path);
     QByteArray data = toWin1252(text);
     data.append("\r\n", 2);
-    if (f.write(data) != data.size())
-        throw VbError(57, {}, path);
+    WriteAndClose(f, data, path);
 }
 
 QString ReadAllText(const QString& path)
@@ -117,9 +131,7 @@ void WriteAllText(const QString& path, const QString& text)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         raiseOpenError(path);
-    const QByteArray data = toWin1252(text);
-    if (f.write(data) != data.size())
-        throw VbError(57, {}, path);
+    WriteAndClose(f, toWin1252(text), path);
 }
 
 QByteArray ReadRecord(const QString& path, long recordNumber, int recordLength)
@@ -151,8 +163,9 @@ void WriteRecord(const QString& path, long recordNumber, const QByteArray& recor
     const qint64 pos = qint64(recordNumber - 1) * record.size();
     if (f.size() < pos && !f.resize(pos))
         throw VbError(57, {}, path);
-    if (!f.seek(pos) || f.write(record) != record.size())
+    if (!f.seek(pos))
         throw VbError(57, {}, path);
+    WriteAndClose(f, record, path);
 }
 
 bool FileExists(const QString& path)

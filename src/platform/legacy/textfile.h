@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class QFile;
+
 namespace legacy {
 
 QByteArray toWin1252(const QString& text);   // unmappable characters become "?"
@@ -21,6 +23,11 @@ void WriteAllText(const QString& path, const QString& text);
 // Fixed-length records of a binary file, record 1 first.
 QByteArray ReadRecord(const QString& path, long recordNumber, int recordLength);
 void WriteRecord(const QString& path, long recordNumber, const QByteArray& record);
+// Writes `data` to the open `file` and closes it, reading the device's answer
+// at the flush and at the close: bytes the device does not take are error 61
+// when it is full, else 57 (`path` is the error's source), never lost. Every
+// writer of the program's text files writes through here.
+void WriteAndClose(QFile& file, const QByteArray& data, const QString& path);
 bool FileExists(const QString& path);
 // A file in a folder without regard to letter case: the path of the first
 // entry whose name equals fileName ignoring case, nullopt when none.

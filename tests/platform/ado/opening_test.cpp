@@ -27,6 +27,9 @@ TEST_F(Opening, SqliteServerOpensTheFileInTheProgramFolder) {
     EXPECT_TRUE(cnn->isEmbedded());
     EXPECT_EQ(cnn->DefaultDatabase(), QStringLiteral("DEMO"));
     cnn->setDefaultDatabase(QStringLiteral("demo"));  // naming the open file is fine
+    cnn->Close();
+    cnn->Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=(sqlite);Database=demo;"));  // names without letter case
+    EXPECT_EQ(cnn->DefaultDatabase(), QStringLiteral("DEMO"));
     const auto e = errorOf([&] { cnn->setDefaultDatabase(QStringLiteral("OTRA")); });
     EXPECT_EQ(e.Number, ado::kErrProvider);
     ASSERT_EQ(cnn->Errors().Count(), 1);

@@ -52,6 +52,8 @@ TEST(TextFile, AppendLineWritesCrLfAndReadLinesSplitsAnyEnd)
     EXPECT_EQ(ReadAllText(path), u"a\r\nb\nc\rd\r\n\r\ne");
     EXPECT_EQ(errorOf([&] { ReadLines(dir.filePath(QStringLiteral("NADA.TXT"))); }), 53);
     EXPECT_EQ(errorOf([&] { AppendLine(dir.filePath(QStringLiteral("no/existe/x.txt")), QStringLiteral("x")); }), 76);
+    EXPECT_EQ(errorOf([&] { AppendLine(QStringLiteral("/dev/full"), QStringLiteral("x")); }), 61);  // a full disk
+    EXPECT_EQ(errorOf([&] { WriteAllText(QStringLiteral("/dev/full"), QStringLiteral("x")); }), 61);
     EXPECT_TRUE(FileExists(path));
     EXPECT_FALSE(FileExists(dir.path()));
 }
