@@ -112,12 +112,16 @@ void FrmConsComprobantes::ConsultaCptes()
     trap([&] { ListView1->setMultiSelect(false); });
     trap([&] { ListView1->setCheckboxes(false); });
     trap([&] {
-        // The mode word gives way to its plain type in TC: a later search
-        // lists that type.
-        const vlookup::Modo modo = vlookup::NormalizaModo(TC);
+        // The mode word gives way to its plain type in TC, which the accept
+        // reads; the mode itself is kept, so that a search narrows the list
+        // the clerk opened (a pending list stays pending). A TC that someone
+        // changed since is taken as it stands.
+        const QString pedido = !modoPedido_.isEmpty() && TC == tcEscrito_ ? modoPedido_ : TC;
+        const vlookup::Modo modo = vlookup::NormalizaModo(pedido);
         ModoPendientes = modo.Pendientes;
         ModoTransporte = modo.Transporte;
         TC = modo.TC;
+        modoPedido_ = pedido;
     });
     trap([&] {
         if (Iguales(TC, QStringLiteral("OC"))) ListView1->setCheckboxes(true);
@@ -127,6 +131,7 @@ void FrmConsComprobantes::ConsultaCptes()
     trap([&] { ModGlobal::AsignaIconoFormulario(this); });
     trap([&] {
         if (ModoTransporte) TC = QStringLiteral("RM");
+        tcEscrito_ = TC;
     });
     trap([&] { busqueda = vlookup::FiltroBusqueda(TxtNombre->text(), TxtNumero->text()); });
     vlookup::Forma forma = vlookup::Forma::OtrosTipos;

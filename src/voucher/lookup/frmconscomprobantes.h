@@ -91,6 +91,11 @@ private:
     bool fechaConHora_ = false;  // the column set's rows show the recording time in FECHA
     bool ModoPendientes = false;
     bool ModoTransporte = false;
+    // The type or mode word the list was opened in, and the TC the query
+    // wrote for it: a search while TC still holds that text lists the same
+    // mode again.
+    QString modoPedido_;
+    QString tcEscrito_;
     std::shared_ptr<ado::Recordset> RsConsulta;
     ui::ListItem* ItemActual = nullptr;
 };

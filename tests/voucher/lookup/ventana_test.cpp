@@ -274,19 +274,17 @@ TEST_F(Ventana, HeaderClicksSortAsTextFirstColumnExcepted)
     EXPECT_EQ(f.ListView1->SortOrder(), int(ui::lvwAscending));
 }
 
-TEST_F(Ventana, SearchListsThePlainTypeAndItsWordsCannotChangeTheStatement)
+TEST_F(Ventana, SearchNarrowsTheListOpenedAndItsWordsCannotChangeTheStatement)
 {
     // The load lists the pending remittances and leaves the plain type in
-    // TC; a search then lists every remittance of that type (0002R, already
-    // invoiced, too).
+    // TC; a search narrows that list (0002R, already invoiced, stays out).
     FrmConsComprobantes& rm = Abre(QStringLiteral("RM/PENDIENTES"));
     EXPECT_EQ(Listados(rm), QStringList{N("0001R")});
     EXPECT_EQ(rm.TC, QStringLiteral("RM"));
     rm.CmdBuscar_Click();
-    EXPECT_EQ(Listados(rm), (QStringList{N("0002R"), N("0001R")}));
+    EXPECT_EQ(Listados(rm), (QStringList{N("0001R")}));
     EXPECT_EQ(rm.TC, QStringLiteral("RM"));
     rm.Release();
-
     // The word "where" leaves the caller's condition once, and stays out.
     FrmConsComprobantes& oc = Abre(QStringLiteral("OC"), QStringLiteral("WHERE CUENTA = 'P0001'"));
     EXPECT_EQ(Listados(oc, 2), QStringList{N("0021X")});
@@ -313,6 +311,29 @@ TEST_F(Ventana, SearchListsThePlainTypeAndItsWordsCannotChangeTheStatement)
     }
     EXPECT_TRUE(dlg.shown().isEmpty());
     EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) AS n FROM V_MV_CPTE"), QStringLiteral("n")), QStringList{"14"});
+    f.Release();
+    // "norte" typed in each list the clerk opens: 2A, 12A, 22A, 32A finished,
+    // 13A not prepared, 23A annulled; the transport list ignores the boxes.
+    Ejecuta("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, Nombre, FINALIZADA, ANULADA, FechaPreparacion) VALUES "
+            "('RM', '000100000001A', 'Ferreteria Norte', 0, 0, NULL), ('RM', '000100000002A', 'Norte', 1, 0, NULL), "
+            "('RM', '000100000003A', 'Pintureria Sur', 0, 0, NULL), ('NP', '000100000011A', 'Norte', 0, 0, '20261101'), "
+            "('NP', '000100000012A', 'Norte', 1, 0, '20261101'), ('NP', '000100000013A', 'Norte', 0, 0, NULL), "
+            "('PR', '000100000021A', 'Norte', 0, 0, NULL), ('PR', '000100000022A', 'Norte', 1, 0, NULL), "
+            "('PR', '000100000023A', 'Norte', 0, 1, NULL)");
+    Ejecuta("INSERT INTO C_MV_CPTE (TC, IDCOMPROBANTE, NOMBRE, FINALIZADO) VALUES ('RMC', '000100000031A', "
+            "'Maderas Norte', 0), ('RMC', '000100000032A', 'Maderas Norte', 1)");
+    const std::pair<const char*, QStringList> modos[] = {
+        {"RM/PENDIENTES", {"000100000001A"}}, {"NP/PENDIENTES", {"000100000011A"}},
+        {"PR/PENDIENTES", {"000100000021A"}}, {"RM/PENDIENTES_COMPRAS", {"000100000031A"}},
+        {"RM/TRANSPORTE", {N("0015R")}},
+    };
+    for (const auto& [modo, filas] : modos) {
+        FrmConsComprobantes& g = Abre(QString::fromLatin1(modo));
+        g.TxtNombre->setText(QStringLiteral("norte"));
+        g.CmdBuscar_Click();
+        EXPECT_EQ(Listados(g), filas) << modo;
+        g.Release();
+    }
 }
 
 TEST_F(Ventana, EnterMovesFromNameToNumberToSearch)
