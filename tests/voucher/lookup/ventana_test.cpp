@@ -12,11 +12,13 @@
 #include "voucher/clscmncptes.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTreeView>
 
 #include <algorithm>
 #include <functional>
@@ -53,6 +55,19 @@ Accion Elige(const char* n)
     return [n](FrmConsComprobantes& f) {
         f.ListView1->setSelectedItem(Fila(f, N(n)));
         f.CmdAceptar_Click();
+    };
+}
+
+// Down `abajo` times and Enter, sent to the list as soon as the window shows.
+Accion Teclas(int abajo)
+{
+    return [abajo](FrmConsComprobantes& f) {
+        for (int i = 0; i <= abajo; ++i) {
+            const bool enter = i == abajo;
+            QKeyEvent e(QEvent::KeyPress, enter ? Qt::Key_Return : Qt::Key_Down, Qt::NoModifier,
+                        enter ? QStringLiteral("\r") : QString());
+            QApplication::sendEvent(f.ListView1->findChild<QTreeView*>(), &e);
+        }
     };
 }
 
@@ -119,7 +134,15 @@ TEST_F(Ventana, AcceptHandsBackNumberComplementAndSupplier)
         f.ListView1->setSelectedItem(Fila(f, QStringLiteral("Segundo")));
         f.CmdAceptar_Click();
     };
+    // Thirty invoices an hour apart, newest first: 30A, 29A, ...
+    for (int i = 1; i <= 30; ++i)
+        Ejecuta(QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA) VALUES ('FC', '0001%1A', '%2')")
+                    .arg(i, 8, 10, QLatin1Char('0'))
+                    .arg(QDateTime(QDate(2027, 1, 1), QTime(0, 0)).addSecs(3600 * i).toString(Qt::ISODate)));
     const Caso casos[] = {
+        {"FC", Teclas(1), "000100000029A", "0", ""},
+        {"FC", Teclas(3), "000100000027A", "0", ""},
+        {"FC", Teclas(12), "000100000018A", "0", ""},
         {"FC", Elige("0012A"), "005700000012A", "3", ""},
         {"fc", Elige("0012A"), "005700000012A", "3", ""},
         {"FC ", Elige("0012A"), "005700000012A", "3", ""},  // no group: the number and the row's complement
