@@ -100,10 +100,6 @@ TEST(ModoConsulta, BudgetLimitCountsBackFromTheServerDate)
 const char* const kPrefijo =
     R"( SELECT * FROM ( SELECT *  , (Select top 1 v_mv_cpteinsumos.cantidadafacturar from mv_preparacion_detalles  inner join mv_preparacion on mv_preparacion_detalles.idpreparacion = mv_preparacion.idpreparacion and not mv_preparacion.fecha_finalizacion is null inner join v_mv_cpteinsumos on mv_preparacion_detalles.tc=v_mv_cpteinsumos.tc  and mv_preparacion_detalles.idcomprobante=v_mv_cpteinsumos.idcomprobante and mv_preparacion_detalles.IdArticulo = v_mv_cpteinsumos.IdArticulo LEFT JOIN VT_V_MV_INSUMOS_APLICACION on mv_preparacion_detalles.TC=VT_V_MV_INSUMOS_APLICACION.TCO_ORIGEN and mv_preparacion_detalles.IDCOMPROBANTE = VT_V_MV_INSUMOS_APLICACION.IdComprobanteOrigen and ltrim(mv_preparacion_detalles.IDARTICULO)=ltrim(VT_V_MV_INSUMOS_APLICACION.IDARTICULO) WHERE  v_mv_cpteinsumos.cantidadafacturar > 0 and ((select sum(lineas.cantidadafacturar) from v_mv_cpteinsumos lineas where lineas.tc=v_mv_cpteinsumos.tc and lineas.idcomprobante=v_mv_cpteinsumos.idcomprobante and ltrim(lineas.IdArticulo)=ltrim(v_mv_cpteinsumos.IdArticulo)) - isnull(VT_V_MV_INSUMOS_APLICACION.CantidadAplicada,0)) > 0 and v_mv_cpteinsumos.TC=V_MV_CPTE.tc and  v_mv_cpteinsumos.idcomprobante= V_MV_CPTE.idcomprobante) as preparado)";
 
-const char* const k2_2 =
-    R"( SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, IDCOMPLEMENTO, ID,FECHA, Importe, CASE WHEN OBSERVACIONES IS NULL THEN  COMENTARIOS ELSE OBSERVACIONES END AS OBSERVACIONES ,CASE WHEN OBSERVACIONES IS NULL THEN  COMENTARIOS ELSE OBSERVACIONES END AS COMENTARIOS ,FechaHora_Grabacion FROM V_MV_CPTE with(nolock) WHERE COMPLEMENTARIO = 0 AND TC = '{T}'{B} AND {F}  AND FINALIZADA = 0 AND BLOQUEADA = 0 AND ANULADA = 0 ORDER BY IDCOMPROBANTE DESC)";
-const char* const k2_4 =
-    R"( SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, IDCOMPLEMENTO, ID,FECHA, Importe,Fechahora_grabacion,fechahora_modificacion FROM V_MV_CPTE with(nolock) WHERE COMPLEMENTARIO = 0 AND TC = '{T}'{B} AND FINALIZADA = 0 AND BLOQUEADA = 0 AND ANULADA = 0 ORDER BY IDCOMPROBANTE DESC)";
 const char* const k9_2 =
     R"( SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, IDCOMPLEMENTO, ID,FECHA, Importe, comentarios,Fechahora_grabacion,fechahora_modificacion FROM V_MV_CPTE with(nolock) WHERE TC = '{T}'{B}{S}{F}{L} AND FINALIZADA = 0 AND ANULADA = 0 ORDER BY IDCOMPROBANTE DESC)";
 const char* const k9_3 =
@@ -146,6 +142,11 @@ TEST_F(Sentencias, EveryShapeIsItsTextAndListsItsRows)
     const QString sur = QStringLiteral("AND NOMBRE LIKE '%Sur%' ");
     const QString c1 = QStringLiteral("CUENTA = 'C0001'");
     const QString limite = QStringLiteral(" and fecha >= '01/11/2026' ");
+    // Annulled vouchers beside the open ones: the pending lists on the voucher
+    // table leave them out (as the pending views do), the plain lists keep them.
+    Ejecuta("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, CUENTA, Nombre, Importe, APROBADO, ANULADA) VALUES ('RM', "
+            "'005700000031R', '20261111', 'C0001', NULL, 1, 1, 1), ('PR', '005700000032X', '20261101', 'C0001', NULL, "
+            "1, 1, 1), ('FP', '005700000033A', '20261122', 'C0002', 'Ferreteria del Sur', 1, 1, 1)");
     auto ids = [](std::initializer_list<const char*> n) {
         QStringList l;
         for (const char* i : n) l << QStringLiteral("00570000%1").arg(QString::fromLatin1(i));
@@ -159,13 +160,13 @@ TEST_F(Sentencias, EveryShapeIsItsTextAndListsItsRows)
          R"( SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, IDCOMPLEMENTO, ID,FECHA, Importe, '' AS OBSERVACIONES FROM V_RemitosPendientes with(nolock) WHERE TC = '{T}' {B} AND {F} ORDER BY IDCOMPROBANTE DESC)",
          "RM  ", sur, c1, {}, false, "IDCOMPROBANTE", ids({"0003R", "0001R"})},
         {"2.2", [&] { return SqlRemitosPendientes("RM  ", "", c1, false, true); },
-         k2_2,
+         R"( SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, IDCOMPLEMENTO, ID,FECHA, Importe, CASE WHEN OBSERVACIONES IS NULL THEN  COMENTARIOS ELSE OBSERVACIONES END AS OBSERVACIONES ,CASE WHEN OBSERVACIONES IS NULL THEN  COMENTARIOS ELSE OBSERVACIONES END AS COMENTARIOS ,FechaHora_Grabacion FROM V_MV_CPTE with(nolock) WHERE COMPLEMENTARIO = 0 AND TC = '{T}'{B} AND {F}  AND FINALIZADA = 0 AND BLOQUEADA = 0 AND ANULADA = 0 ORDER BY IDCOMPROBANTE DESC)",
          "RM  ", "", c1, {}, false, "IDCOMPROBANTE", ids({"0001R"})},
         {"2.3", [&] { return SqlRemitosPendientes("RM  ", "", " ", true, false); },
          R"( SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, IDCOMPLEMENTO, ID,FECHA, Importe FROM V_RemitosPendientes with(nolock) WHERE TC = '{T}'{B} ORDER BY IDCOMPROBANTE DESC)",
          "RM  ", "", " ", {}, false, "IDCOMPROBANTE", ids({"0003R", "0001R"})},
         {"2.4", [&] { return SqlRemitosPendientes("RM  ", "", "", true, true); },
-         k2_4,
+         R"( SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, IDCOMPLEMENTO, ID,FECHA, Importe,Fechahora_grabacion,fechahora_modificacion FROM V_MV_CPTE with(nolock) WHERE COMPLEMENTARIO = 0 AND TC = '{T}'{B} AND FINALIZADA = 0 AND BLOQUEADA = 0 AND ANULADA = 0 ORDER BY IDCOMPROBANTE DESC)",
          "RM  ", "", "", {}, false, "IDCOMPROBANTE", ids({"0001R"})},
         {"3", [&] { return SqlTerceros(); },
          R"(SELECT * FROM V_MV_CPTETERCEROS  with(nolock)  ORDER BY ID,IDCOMPROBANTE, IDCOMPLEMENTO)", "", "", "", {},
@@ -247,7 +248,7 @@ TEST_F(Sentencias, EveryShapeIsItsTextAndListsItsRows)
          "np  ", "", c1, {}, false, "IDCOMPROBANTE", ids({"0006X"})},
         {"13.3", [&] { return SqlOtrosTipos("RM", "RM  ", "", c1, true); },
          k13_3,
-         "RM  ", "", c1, {}, false, "IDCOMPROBANTE", ids({"0001R"})},
+         "RM  ", "", c1, {}, false, "IDCOMPROBANTE", ids({"0031R", "0001R"})},
         {"13.3 NP", [&] { return SqlOtrosTipos("NP", "NP  ", "", c1, false); },
          k13_3,
          "NP  ", "", c1, {}, false, "IDCOMPROBANTE", ids({"0006X"})},
@@ -256,10 +257,10 @@ TEST_F(Sentencias, EveryShapeIsItsTextAndListsItsRows)
          "NP  ", "", "", {}, false, "IDCOMPROBANTE", ids({"0006X"})},
         {"13.5", [&] { return SqlOtrosTipos("RM", "RM  ", "", "", false); },
          R"(SELECT * FROM V_MV_CPTE  with(nolock)  WHERE COMPLEMENTARIO = 0 AND BLOQUEADA = 0 AND TC = '{T}'{B} ORDER BY  fecha DESC, idcomprobante desc  )",
-         "RM  ", "", "", {}, false, "IDCOMPROBANTE", ids({"0002R", "0001R"})},
+         "RM  ", "", "", {}, false, "IDCOMPROBANTE", ids({"0002R", "0031R", "0001R"})},
         {"13.6", [&] { return SqlOtrosTipos("PR", "PR  ", "", "", true); },
          R"(SELECT * FROM V_MV_CPTE  with(nolock)  WHERE   TC = '{T}'{B} ORDER BY  fecha DESC, idcomprobante desc  )",
-         "PR  ", "", "", {}, false, "IDCOMPROBANTE", ids({"0011X", "0009X", "0010X"})},
+         "PR  ", "", "", {}, false, "IDCOMPROBANTE", ids({"0011X", "0009X", "0032X", "0010X"})},
     };
     const auto comprueba = [&](const Forma_& c) {
         SCOPED_TRACE(c.nombre);
@@ -281,25 +282,6 @@ TEST_F(Sentencias, EveryShapeIsItsTextAndListsItsRows)
          "OT  ", "", "", {}, false, "IDCOMPROBANTE", ids({"0004X"})},
     };
     for (const Forma_& c : sinFiltro)
-        comprueba(c);
-
-    // The pending lists read from the voucher table leave out an annulled
-    // voucher, as the pending views do: one of each beside 0001R, 0009X, 0013A.
-    Ejecuta("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, CUENTA, ANULADA) VALUES ('RM', '005700000031R', 'C0001', 1), "
-            "('PR', '005700000032X', 'C0001', 1), ('FP', '005700000033A', 'C0002', 1)");
-    const Forma_ anuladas[] = {
-        {"2.2 annulled", [&] { return SqlRemitosPendientes("RM  ", "", c1, false, false); }, k2_2, "RM  ", "", c1, {},
-         false, "IDCOMPROBANTE", ids({"0001R"})},
-        {"2.4 annulled", [&] { return SqlRemitosPendientes("RM  ", "", "", false, false); }, k2_4, "RM  ", "", "", {},
-         false, "IDCOMPROBANTE", ids({"0001R"})},
-        {"9.2 annulled", [&] { return SqlPRPendientes("PR  ", "", c1, "", false); }, k9_2, "PR  ", "", c1, "", false,
-         "IDCOMPROBANTE", ids({"0009X"})},
-        {"11 annulled", [&] { return SqlFP("FP  ", "", ""); }, k11, "FP  ", "", "", {}, false, "IDCOMPROBANTE",
-         ids({"0013A"})},
-        {"11 annulled filtered", [&] { return SqlFP("FP  ", "", "CUENTA = 'C0002'"); }, k11, "FP  ", "",
-         "CUENTA = 'C0002'", {}, false, "IDCOMPROBANTE", ids({"0013A"})},
-    };
-    for (const Forma_& c : anuladas)
         comprueba(c);
 
     // Prepared orders of one article on several lines: 0021X has 5 + 6 of

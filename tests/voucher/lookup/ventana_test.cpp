@@ -63,9 +63,7 @@ Accion Teclas(int abajo)
 {
     return [abajo](FrmConsComprobantes& f) {
         for (int i = 0; i <= abajo; ++i) {
-            const bool enter = i == abajo;
-            QKeyEvent e(QEvent::KeyPress, enter ? Qt::Key_Return : Qt::Key_Down, Qt::NoModifier,
-                        enter ? QStringLiteral("\r") : QString());
+            QKeyEvent e(QEvent::KeyPress, i < abajo ? Qt::Key_Down : Qt::Key_Return, Qt::NoModifier, i < abajo ? "" : "\r");
             QApplication::sendEvent(f.ListView1->findChild<QTreeView*>(), &e);
         }
     };
@@ -138,7 +136,7 @@ TEST_F(Ventana, AcceptHandsBackNumberComplementAndSupplier)
     for (int i = 1; i <= 30; ++i)
         Ejecuta(QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA) VALUES ('FC', '0001%1A', '%2')")
                     .arg(i, 8, 10, QLatin1Char('0'))
-                    .arg(QDateTime(QDate(2027, 1, 1), QTime(0, 0)).addSecs(3600 * i).toString(Qt::ISODate)));
+                    .arg(QDateTime(QDate(2027, 1, 1), QTime()).addSecs(3600 * i).toString("yyyyMMdd HH:mm:ss")));
     const Caso casos[] = {
         {"FC", Teclas(1), "000100000029A", "0", ""},
         {"FC", Teclas(3), "000100000027A", "0", ""},
