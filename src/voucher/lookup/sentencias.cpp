@@ -321,7 +321,8 @@ QString SqlOrdenesCompra(const QString& tcRelleno, const QString& busqueda, cons
            QStringLiteral(" ORDER BY IDCOMPROBANTE DESC");
 }
 
-// Shape 11 (annulled vouchers left out, as in shape 2).
+// Shape 11, for "FP" and "FP/PENDIENTES" alike: the FP vouchers still open,
+// neither finished nor annulled (as in shape 2).
 QString SqlFP(const QString& tcRelleno, const QString& busqueda, const QString& filtro)
 {
     return QStringLiteral(" SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, IDCOMPLEMENTO, ID,FECHA, "
