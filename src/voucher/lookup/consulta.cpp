@@ -114,14 +114,13 @@ void FrmConsComprobantes::ConsultaCptes()
     trap([&] {
         // The mode word gives way to its plain type in TC, which the accept
         // reads; the mode itself is kept, so that a search narrows the list
-        // the clerk opened (a pending list stays pending). A TC that someone
-        // changed since is taken as it stands.
-        const QString pedido = !modoPedido_.isEmpty() && TC == tcEscrito_ ? modoPedido_ : TC;
-        const vlookup::Modo modo = vlookup::NormalizaModo(pedido);
+        // the clerk opened (a pending list stays pending) until a caller
+        // gives TC again.
+        if (TC.Dado()) modoPedido_ = TC;
+        const vlookup::Modo modo = vlookup::NormalizaModo(modoPedido_);
         ModoPendientes = modo.Pendientes;
         ModoTransporte = modo.Transporte;
-        TC = modo.TC;
-        modoPedido_ = pedido;
+        TC.Escribe(modo.TC);
     });
     trap([&] {
         if (Iguales(TC, QStringLiteral("OC"))) ListView1->setCheckboxes(true);
@@ -130,8 +129,7 @@ void FrmConsComprobantes::ConsultaCptes()
     trap([&] { kapores2::Funciones::PreparaFormulario(this, false); });
     trap([&] { ModGlobal::AsignaIconoFormulario(this); });
     trap([&] {
-        if (ModoTransporte) TC = QStringLiteral("RM");
-        tcEscrito_ = TC;
+        if (ModoTransporte) TC.Escribe(QStringLiteral("RM"));
     });
     trap([&] { busqueda = vlookup::FiltroBusqueda(TxtNombre->text(), TxtNumero->text()); });
     vlookup::Forma forma = vlookup::Forma::OtrosTipos;

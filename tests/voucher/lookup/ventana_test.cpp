@@ -305,6 +305,9 @@ TEST_F(Ventana, SearchNarrowsTheListOpenedAndItsWordsCannotChangeTheStatement)
     rm.CmdBuscar_Click();
     EXPECT_EQ(Listados(rm), (QStringList{N("0001R")}));
     EXPECT_EQ(rm.TC, QStringLiteral("RM"));
+    rm.TC = QStringLiteral("RM");  // a type given again is listed as given
+    rm.CmdBuscar_Click();
+    EXPECT_EQ(Listados(rm), (QStringList{N("0002R"), N("0001R")}));
     rm.Release();
     // The word "where" leaves the caller's condition once, and stays out.
     FrmConsComprobantes& oc = Abre(QStringLiteral("OC"), QStringLiteral("WHERE CUENTA = 'P0001'"));
