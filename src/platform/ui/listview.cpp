@@ -177,6 +177,33 @@ public:
     }
 
 protected:
+    // Rows added since the view last heard of them are told to it before any
+    // key or click reaches it: input that comes right after a fill (sooner
+    // than the next announcement) finds every row of it.
+    static bool isInput(QEvent::Type type)
+    {
+        switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            return true;
+        default:
+            return false;
+        }
+    }
+    bool event(QEvent* event) override
+    {
+        if (isInput(event->type())) list_->announceRows();
+        return QTreeView::event(event);
+    }
+    bool viewportEvent(QEvent* event) override
+    {
+        if (isInput(event->type())) list_->announceRows();
+        return QTreeView::viewportEvent(event);
+    }
     void keyPressEvent(QKeyEvent* event) override
     {
         QPointer<ListView> guard(list_);

@@ -112,12 +112,15 @@ void FrmConsComprobantes::ConsultaCptes()
     trap([&] { ListView1->setMultiSelect(false); });
     trap([&] { ListView1->setCheckboxes(false); });
     trap([&] {
-        // The mode word gives way to its plain type in TC: a later search
-        // lists that type.
-        const vlookup::Modo modo = vlookup::NormalizaModo(TC);
+        // The mode word gives way to its plain type in TC, which the accept
+        // reads; the mode itself is kept, so that a search narrows the list
+        // the clerk opened (a pending list stays pending) until a caller
+        // gives TC again.
+        if (TC.Dado()) modoPedido_ = TC;
+        const vlookup::Modo modo = vlookup::NormalizaModo(modoPedido_);
         ModoPendientes = modo.Pendientes;
         ModoTransporte = modo.Transporte;
-        TC = modo.TC;
+        TC.Escribe(modo.TC);
     });
     trap([&] {
         if (Iguales(TC, QStringLiteral("OC"))) ListView1->setCheckboxes(true);
@@ -126,7 +129,7 @@ void FrmConsComprobantes::ConsultaCptes()
     trap([&] { kapores2::Funciones::PreparaFormulario(this, false); });
     trap([&] { ModGlobal::AsignaIconoFormulario(this); });
     trap([&] {
-        if (ModoTransporte) TC = QStringLiteral("RM");
+        if (ModoTransporte) TC.Escribe(QStringLiteral("RM"));
     });
     trap([&] { busqueda = vlookup::FiltroBusqueda(TxtNombre->text(), TxtNumero->text()); });
     vlookup::Forma forma = vlookup::Forma::OtrosTipos;

@@ -23,6 +23,30 @@ class ListItem;
 class ColumnHeader;
 }  // namespace ui
 
+// The window's TC: a text like any other that also knows whether it was
+// given (assigned) since the query last wrote a plain type in it.
+class TextoTC : public QString {
+public:
+    TextoTC() = default;
+    TextoTC& operator=(const QString& texto)
+    {
+        QString::operator=(texto);
+        dado_ = true;
+        return *this;
+    }
+    TextoTC& operator=(const TextoTC& otro) { return *this = static_cast<const QString&>(otro); }
+    bool Dado() const { return dado_; }
+    // The query's own write of the plain type.
+    void Escribe(const QString& tipo)
+    {
+        QString::operator=(tipo);
+        dado_ = false;
+    }
+
+private:
+    bool dado_ = false;
+};
+
 class FrmConsComprobantes : public ui::ModalForm {
     Q_OBJECT
 public:
@@ -31,7 +55,7 @@ public:
 
     // --- public variables, in the window's order ---------------------------
     QString Filtro;          // the caller's SQL condition ("" for none)
-    QString TC;              // type or mode word; the query leaves the plain type here
+    TextoTC TC;              // type or mode word; the query leaves the plain type here
     QString NroComprobante;  // the answer; several numbers joined by "," for purchase orders
     QString IdComplemento;
     QString Proveedor;
@@ -91,6 +115,9 @@ private:
     bool fechaConHora_ = false;  // the column set's rows show the recording time in FECHA
     bool ModoPendientes = false;
     bool ModoTransporte = false;
+    // The type or mode word last given in TC: every search lists it again
+    // until another is given.
+    QString modoPedido_;
     std::shared_ptr<ado::Recordset> RsConsulta;
     ui::ListItem* ItemActual = nullptr;
 };

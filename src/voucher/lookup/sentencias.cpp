@@ -180,6 +180,9 @@ QString SqlRemitosCompraPendientes(const QString& tcRelleno, const QString& busq
 
 // Shape 2. Like shapes 9 and 11, it reads each voucher's complement: one
 // number may stand on several rows, and the accept hands back the row's.
+// An annulled voucher is pending of nothing: where a pending list reads the
+// voucher table itself (here, budgets with a condition and the FP vouchers)
+// it leaves annulled ones out, as the pending views do.
 QString SqlRemitosPendientes(const QString& tcRelleno, const QString& busqueda, const QString& filtro,
                              bool usaRemitoContado, bool entregaParcialRemito)
 {
@@ -195,7 +198,7 @@ QString SqlRemitosPendientes(const QString& tcRelleno, const QString& busqueda, 
                ObservacionesYComentarios() +
                QStringLiteral(" ,FechaHora_Grabacion FROM V_MV_CPTE with(nolock) WHERE COMPLEMENTARIO = 0 AND TC = '") +
                tcRelleno + QStringLiteral("'") + busqueda + QStringLiteral(" AND ") + filtro +
-               QStringLiteral("  AND FINALIZADA = 0 AND BLOQUEADA = 0 ORDER BY IDCOMPROBANTE DESC");
+               QStringLiteral("  AND FINALIZADA = 0 AND BLOQUEADA = 0 AND ANULADA = 0 ORDER BY IDCOMPROBANTE DESC");
     if (usaRemitoContado && !entregaParcialRemito)
         return QStringLiteral(" SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, "
                               "IDCOMPLEMENTO, ID,FECHA, Importe FROM "
@@ -205,7 +208,7 @@ QString SqlRemitosPendientes(const QString& tcRelleno, const QString& busqueda, 
                           "Importe,Fechahora_grabacion,fechahora_modificacion FROM V_MV_CPTE with(nolock) WHERE "
                           "COMPLEMENTARIO = 0 AND TC = '") +
            tcRelleno + QStringLiteral("'") + busqueda +
-           QStringLiteral(" AND FINALIZADA = 0 AND BLOQUEADA = 0 ORDER BY IDCOMPROBANTE DESC");
+           QStringLiteral(" AND FINALIZADA = 0 AND BLOQUEADA = 0 AND ANULADA = 0 ORDER BY IDCOMPROBANTE DESC");
 }
 
 // Shape 3: every voucher of other parties, whatever the conditions.
@@ -287,7 +290,7 @@ QString SqlNPPendientes(const QString& tcRelleno, const QString& busqueda, const
            QStringLiteral(") as a WHERE preparado>0 ORDER BY IDCOMPROBANTE DESC");
 }
 
-// Shape 9.
+// Shape 9 (annulled budgets left out, as in shape 2).
 QString SqlPRPendientes(const QString& tcRelleno, const QString& busqueda, const QString& filtro,
                         const QString& limiteVigencia, bool soloAprobados)
 {
@@ -298,7 +301,7 @@ QString SqlPRPendientes(const QString& tcRelleno, const QString& busqueda, const
                               "WHERE TC = '") +
                tcRelleno + QStringLiteral("'") + busqueda +
                (soloAprobados ? QStringLiteral(" AND APROBADO = 1 AND ") : QStringLiteral(" AND   ")) + filtro +
-               limiteVigencia + QStringLiteral(" AND FINALIZADA = 0 ORDER BY IDCOMPROBANTE DESC");
+               limiteVigencia + QStringLiteral(" AND FINALIZADA = 0 AND ANULADA = 0 ORDER BY IDCOMPROBANTE DESC");
     return QStringLiteral(" SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, "
                           "IDCOMPLEMENTO, ID,FECHA, Importe, "
                           "comentarios FROM V_PR_PENDIENTES with(nolock)  WHERE TC = '") +
@@ -318,13 +321,14 @@ QString SqlOrdenesCompra(const QString& tcRelleno, const QString& busqueda, cons
            QStringLiteral(" ORDER BY IDCOMPROBANTE DESC");
 }
 
-// Shape 11.
+// Shape 11, for "FP" and "FP/PENDIENTES" alike: the FP vouchers still open,
+// neither finished nor annulled (as in shape 2).
 QString SqlFP(const QString& tcRelleno, const QString& busqueda, const QString& filtro)
 {
     return QStringLiteral(" SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, IDCOMPLEMENTO, ID,FECHA, "
                           "Importe,Fechahora_grabacion,fechahora_modificacion FROM V_MV_CPTE with(nolock) WHERE TC = '") +
            tcRelleno + QStringLiteral("' ") + (NoEnBlanco(filtro) ? QStringLiteral(" AND ") : QString()) + filtro +
-           QStringLiteral(" ") + busqueda + QStringLiteral("  AND FINALIZADA = 0 ORDER BY IDCOMPROBANTE DESC");
+           QStringLiteral(" ") + busqueda + QStringLiteral("  AND FINALIZADA = 0 AND ANULADA = 0 ORDER BY IDCOMPROBANTE DESC");
 }
 
 // Shape 12: one row per reviewed-pending transport remittance already

@@ -101,13 +101,13 @@ const char* const kPrefijo =
     R"( SELECT * FROM ( SELECT *  , (Select top 1 v_mv_cpteinsumos.cantidadafacturar from mv_preparacion_detalles  inner join mv_preparacion on mv_preparacion_detalles.idpreparacion = mv_preparacion.idpreparacion and not mv_preparacion.fecha_finalizacion is null inner join v_mv_cpteinsumos on mv_preparacion_detalles.tc=v_mv_cpteinsumos.tc  and mv_preparacion_detalles.idcomprobante=v_mv_cpteinsumos.idcomprobante and mv_preparacion_detalles.IdArticulo = v_mv_cpteinsumos.IdArticulo LEFT JOIN VT_V_MV_INSUMOS_APLICACION on mv_preparacion_detalles.TC=VT_V_MV_INSUMOS_APLICACION.TCO_ORIGEN and mv_preparacion_detalles.IDCOMPROBANTE = VT_V_MV_INSUMOS_APLICACION.IdComprobanteOrigen and ltrim(mv_preparacion_detalles.IDARTICULO)=ltrim(VT_V_MV_INSUMOS_APLICACION.IDARTICULO) WHERE  v_mv_cpteinsumos.cantidadafacturar > 0 and ((select sum(lineas.cantidadafacturar) from v_mv_cpteinsumos lineas where lineas.tc=v_mv_cpteinsumos.tc and lineas.idcomprobante=v_mv_cpteinsumos.idcomprobante and ltrim(lineas.IdArticulo)=ltrim(v_mv_cpteinsumos.IdArticulo)) - isnull(VT_V_MV_INSUMOS_APLICACION.CantidadAplicada,0)) > 0 and v_mv_cpteinsumos.TC=V_MV_CPTE.tc and  v_mv_cpteinsumos.idcomprobante= V_MV_CPTE.idcomprobante) as preparado)";
 
 const char* const k9_2 =
-    R"( SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, IDCOMPLEMENTO, ID,FECHA, Importe, comentarios,Fechahora_grabacion,fechahora_modificacion FROM V_MV_CPTE with(nolock) WHERE TC = '{T}'{B}{S}{F}{L} AND FINALIZADA = 0 ORDER BY IDCOMPROBANTE DESC)";
+    R"( SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, IDCOMPLEMENTO, ID,FECHA, Importe, comentarios,Fechahora_grabacion,fechahora_modificacion FROM V_MV_CPTE with(nolock) WHERE TC = '{T}'{B}{S}{F}{L} AND FINALIZADA = 0 AND ANULADA = 0 ORDER BY IDCOMPROBANTE DESC)";
 const char* const k9_3 =
     R"( SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, IDCOMPLEMENTO, ID,FECHA, Importe, comentarios FROM V_PR_PENDIENTES with(nolock)  WHERE TC = '{T}'{B}{L}{O})";
 const char* const k10 =
     R"( SELECT FECHA, CUENTA , NOMBRE, ANULADA, APROBADO, TC,IDCOMPROBANTE, ID,Importe, comentarios, Garantia FROM C_MV_CPTE  with(nolock) WHERE TC = '{T}'{B} AND (APROBADO = 1) AND (FINALIZADO = 0) AND (ANULADA = 0){A}{F} ORDER BY IDCOMPROBANTE DESC)";
 const char* const k11 =
-    R"( SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, IDCOMPLEMENTO, ID,FECHA, Importe,Fechahora_grabacion,fechahora_modificacion FROM V_MV_CPTE with(nolock) WHERE TC = '{T}' {A}{F} {B}  AND FINALIZADA = 0 ORDER BY IDCOMPROBANTE DESC)";
+    R"( SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, IDCOMPLEMENTO, ID,FECHA, Importe,Fechahora_grabacion,fechahora_modificacion FROM V_MV_CPTE with(nolock) WHERE TC = '{T}' {A}{F} {B}  AND FINALIZADA = 0 AND ANULADA = 0 ORDER BY IDCOMPROBANTE DESC)";
 const char* const k12 =
     R"(SELECT dbo.V_MV_Stock.TC, dbo.V_MV_Stock.IDCOMPROBANTE, dbo.V_MV_Stock.IDCOMPLEMENTO, dbo.V_MV_Stock.FECHA,dbo.V_MV_Stock.CUENTAPROVEEDOR  FROM         dbo.V_MV_Stock LEFT OUTER JOIN dbo.MV_APLICACION ON dbo.V_MV_Stock.IDCOMPROBANTE = dbo.MV_APLICACION.IDComprobante_Origen AND dbo.V_MV_Stock.TC = dbo.MV_APLICACION.Tco_Origen WHERE     (dbo.V_MV_Stock.TC = N'RM') AND (dbo.V_MV_Stock.IDVIAJE = N'TTE') AND (dbo.V_MV_Stock.Revisado = 0) AND (dbo.MV_APLICACION.TC = N'FC' OR dbo.MV_APLICACION.TC = N'TKFC' OR dbo.MV_APLICACION.TC = N'TK') {A}{F} GROUP BY dbo.V_MV_Stock.TC,dbo.V_MV_Stock.IDCOMPROBANTE,dbo.V_MV_Stock.IDCOMPLEMENTO,dbo.V_MV_Stock.FECHA,dbo.V_MV_Stock.CUENTAPROVEEDOR ORDER BY dbo.V_MV_Stock.FECHA DESC,dbo.V_MV_Stock.IDCOMPROBANTE,dbo.V_MV_Stock.IDCOMPLEMENTO)";
 const char* const k13_3 =
@@ -142,6 +142,11 @@ TEST_F(Sentencias, EveryShapeIsItsTextAndListsItsRows)
     const QString sur = QStringLiteral("AND NOMBRE LIKE '%Sur%' ");
     const QString c1 = QStringLiteral("CUENTA = 'C0001'");
     const QString limite = QStringLiteral(" and fecha >= '01/11/2026' ");
+    // Annulled vouchers beside the open ones: the pending lists on the voucher
+    // table leave them out (as the pending views do), the plain lists keep them.
+    Ejecuta("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, CUENTA, Nombre, Importe, APROBADO, ANULADA) VALUES ('RM', "
+            "'005700000031R', '20261111', 'C0001', NULL, 1, 1, 1), ('PR', '005700000032X', '20261101', 'C0001', NULL, "
+            "1, 1, 1), ('FP', '005700000033A', '20261122', 'C0002', 'Ferreteria del Sur', 1, 1, 1)");
     auto ids = [](std::initializer_list<const char*> n) {
         QStringList l;
         for (const char* i : n) l << QStringLiteral("00570000%1").arg(QString::fromLatin1(i));
@@ -155,13 +160,13 @@ TEST_F(Sentencias, EveryShapeIsItsTextAndListsItsRows)
          R"( SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, IDCOMPLEMENTO, ID,FECHA, Importe, '' AS OBSERVACIONES FROM V_RemitosPendientes with(nolock) WHERE TC = '{T}' {B} AND {F} ORDER BY IDCOMPROBANTE DESC)",
          "RM  ", sur, c1, {}, false, "IDCOMPROBANTE", ids({"0003R", "0001R"})},
         {"2.2", [&] { return SqlRemitosPendientes("RM  ", "", c1, false, true); },
-         R"( SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, IDCOMPLEMENTO, ID,FECHA, Importe, CASE WHEN OBSERVACIONES IS NULL THEN  COMENTARIOS ELSE OBSERVACIONES END AS OBSERVACIONES ,CASE WHEN OBSERVACIONES IS NULL THEN  COMENTARIOS ELSE OBSERVACIONES END AS COMENTARIOS ,FechaHora_Grabacion FROM V_MV_CPTE with(nolock) WHERE COMPLEMENTARIO = 0 AND TC = '{T}'{B} AND {F}  AND FINALIZADA = 0 AND BLOQUEADA = 0 ORDER BY IDCOMPROBANTE DESC)",
+         R"( SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, IDCOMPLEMENTO, ID,FECHA, Importe, CASE WHEN OBSERVACIONES IS NULL THEN  COMENTARIOS ELSE OBSERVACIONES END AS OBSERVACIONES ,CASE WHEN OBSERVACIONES IS NULL THEN  COMENTARIOS ELSE OBSERVACIONES END AS COMENTARIOS ,FechaHora_Grabacion FROM V_MV_CPTE with(nolock) WHERE COMPLEMENTARIO = 0 AND TC = '{T}'{B} AND {F}  AND FINALIZADA = 0 AND BLOQUEADA = 0 AND ANULADA = 0 ORDER BY IDCOMPROBANTE DESC)",
          "RM  ", "", c1, {}, false, "IDCOMPROBANTE", ids({"0001R"})},
         {"2.3", [&] { return SqlRemitosPendientes("RM  ", "", " ", true, false); },
          R"( SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, IDCOMPLEMENTO, ID,FECHA, Importe FROM V_RemitosPendientes with(nolock) WHERE TC = '{T}'{B} ORDER BY IDCOMPROBANTE DESC)",
          "RM  ", "", " ", {}, false, "IDCOMPROBANTE", ids({"0003R", "0001R"})},
         {"2.4", [&] { return SqlRemitosPendientes("RM  ", "", "", true, true); },
-         R"( SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, IDCOMPLEMENTO, ID,FECHA, Importe,Fechahora_grabacion,fechahora_modificacion FROM V_MV_CPTE with(nolock) WHERE COMPLEMENTARIO = 0 AND TC = '{T}'{B} AND FINALIZADA = 0 AND BLOQUEADA = 0 ORDER BY IDCOMPROBANTE DESC)",
+         R"( SELECT CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, IDCOMPLEMENTO, ID,FECHA, Importe,Fechahora_grabacion,fechahora_modificacion FROM V_MV_CPTE with(nolock) WHERE COMPLEMENTARIO = 0 AND TC = '{T}'{B} AND FINALIZADA = 0 AND BLOQUEADA = 0 AND ANULADA = 0 ORDER BY IDCOMPROBANTE DESC)",
          "RM  ", "", "", {}, false, "IDCOMPROBANTE", ids({"0001R"})},
         {"3", [&] { return SqlTerceros(); },
          R"(SELECT * FROM V_MV_CPTETERCEROS  with(nolock)  ORDER BY ID,IDCOMPROBANTE, IDCOMPLEMENTO)", "", "", "", {},
@@ -243,7 +248,7 @@ TEST_F(Sentencias, EveryShapeIsItsTextAndListsItsRows)
          "np  ", "", c1, {}, false, "IDCOMPROBANTE", ids({"0006X"})},
         {"13.3", [&] { return SqlOtrosTipos("RM", "RM  ", "", c1, true); },
          k13_3,
-         "RM  ", "", c1, {}, false, "IDCOMPROBANTE", ids({"0001R"})},
+         "RM  ", "", c1, {}, false, "IDCOMPROBANTE", ids({"0031R", "0001R"})},
         {"13.3 NP", [&] { return SqlOtrosTipos("NP", "NP  ", "", c1, false); },
          k13_3,
          "NP  ", "", c1, {}, false, "IDCOMPROBANTE", ids({"0006X"})},
@@ -252,10 +257,10 @@ TEST_F(Sentencias, EveryShapeIsItsTextAndListsItsRows)
          "NP  ", "", "", {}, false, "IDCOMPROBANTE", ids({"0006X"})},
         {"13.5", [&] { return SqlOtrosTipos("RM", "RM  ", "", "", false); },
          R"(SELECT * FROM V_MV_CPTE  with(nolock)  WHERE COMPLEMENTARIO = 0 AND BLOQUEADA = 0 AND TC = '{T}'{B} ORDER BY  fecha DESC, idcomprobante desc  )",
-         "RM  ", "", "", {}, false, "IDCOMPROBANTE", ids({"0002R", "0001R"})},
+         "RM  ", "", "", {}, false, "IDCOMPROBANTE", ids({"0002R", "0031R", "0001R"})},
         {"13.6", [&] { return SqlOtrosTipos("PR", "PR  ", "", "", true); },
          R"(SELECT * FROM V_MV_CPTE  with(nolock)  WHERE   TC = '{T}'{B} ORDER BY  fecha DESC, idcomprobante desc  )",
-         "PR  ", "", "", {}, false, "IDCOMPROBANTE", ids({"0011X", "0009X", "0010X"})},
+         "PR  ", "", "", {}, false, "IDCOMPROBANTE", ids({"0011X", "0009X", "0032X", "0010X"})},
     };
     const auto comprueba = [&](const Forma_& c) {
         SCOPED_TRACE(c.nombre);

@@ -12,11 +12,13 @@
 #include "voucher/clscmncptes.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTreeView>
 
 #include <algorithm>
 #include <functional>
@@ -53,6 +55,17 @@ Accion Elige(const char* n)
     return [n](FrmConsComprobantes& f) {
         f.ListView1->setSelectedItem(Fila(f, N(n)));
         f.CmdAceptar_Click();
+    };
+}
+
+// Down `abajo` times and Enter, sent to the list as soon as the window shows.
+Accion Teclas(int abajo)
+{
+    return [abajo](FrmConsComprobantes& f) {
+        for (int i = 0; i <= abajo; ++i) {
+            QKeyEvent e(QEvent::KeyPress, i < abajo ? Qt::Key_Down : Qt::Key_Return, Qt::NoModifier, i < abajo ? "" : "\r");
+            QApplication::sendEvent(f.ListView1->findChild<QTreeView*>(), &e);
+        }
     };
 }
 
@@ -119,7 +132,15 @@ TEST_F(Ventana, AcceptHandsBackNumberComplementAndSupplier)
         f.ListView1->setSelectedItem(Fila(f, QStringLiteral("Segundo")));
         f.CmdAceptar_Click();
     };
+    // Thirty invoices an hour apart, newest first: 30A, 29A, ...
+    for (int i = 1; i <= 30; ++i)
+        Ejecuta(QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA) VALUES ('FC', '0001%1A', '%2')")
+                    .arg(i, 8, 10, QLatin1Char('0'))
+                    .arg(QDateTime(QDate(2027, 1, 1), QTime()).addSecs(3600 * i).toString("yyyyMMdd HH:mm:ss")));
     const Caso casos[] = {
+        {"FC", Teclas(1), "000100000029A", "0", ""},
+        {"FC", Teclas(3), "000100000027A", "0", ""},
+        {"FC", Teclas(12), "000100000018A", "0", ""},
         {"FC", Elige("0012A"), "005700000012A", "3", ""},
         {"fc", Elige("0012A"), "005700000012A", "3", ""},
         {"FC ", Elige("0012A"), "005700000012A", "3", ""},  // no group: the number and the row's complement
@@ -274,19 +295,20 @@ TEST_F(Ventana, HeaderClicksSortAsTextFirstColumnExcepted)
     EXPECT_EQ(f.ListView1->SortOrder(), int(ui::lvwAscending));
 }
 
-TEST_F(Ventana, SearchListsThePlainTypeAndItsWordsCannotChangeTheStatement)
+TEST_F(Ventana, SearchNarrowsTheListOpenedAndItsWordsCannotChangeTheStatement)
 {
     // The load lists the pending remittances and leaves the plain type in
-    // TC; a search then lists every remittance of that type (0002R, already
-    // invoiced, too).
+    // TC; a search narrows that list (0002R, already invoiced, stays out).
     FrmConsComprobantes& rm = Abre(QStringLiteral("RM/PENDIENTES"));
     EXPECT_EQ(Listados(rm), QStringList{N("0001R")});
     EXPECT_EQ(rm.TC, QStringLiteral("RM"));
     rm.CmdBuscar_Click();
-    EXPECT_EQ(Listados(rm), (QStringList{N("0002R"), N("0001R")}));
+    EXPECT_EQ(Listados(rm), (QStringList{N("0001R")}));
     EXPECT_EQ(rm.TC, QStringLiteral("RM"));
+    rm.TC = QStringLiteral("RM");  // a type given again is listed as given
+    rm.CmdBuscar_Click();
+    EXPECT_EQ(Listados(rm), (QStringList{N("0002R"), N("0001R")}));
     rm.Release();
-
     // The word "where" leaves the caller's condition once, and stays out.
     FrmConsComprobantes& oc = Abre(QStringLiteral("OC"), QStringLiteral("WHERE CUENTA = 'P0001'"));
     EXPECT_EQ(Listados(oc, 2), QStringList{N("0021X")});
@@ -313,6 +335,29 @@ TEST_F(Ventana, SearchListsThePlainTypeAndItsWordsCannotChangeTheStatement)
     }
     EXPECT_TRUE(dlg.shown().isEmpty());
     EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) AS n FROM V_MV_CPTE"), QStringLiteral("n")), QStringList{"14"});
+    f.Release();
+    // "norte" typed in each list the clerk opens: 2A, 12A, 22A, 32A finished,
+    // 13A not prepared, 23A annulled; the transport list ignores the boxes.
+    Ejecuta("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, Nombre, FINALIZADA, ANULADA, FechaPreparacion) VALUES "
+            "('RM', '000100000001A', 'Ferreteria Norte', 0, 0, NULL), ('RM', '000100000002A', 'Norte', 1, 0, NULL), "
+            "('RM', '000100000003A', 'Pintureria Sur', 0, 0, NULL), ('NP', '000100000011A', 'Norte', 0, 0, '20261101'), "
+            "('NP', '000100000012A', 'Norte', 1, 0, '20261101'), ('NP', '000100000013A', 'Norte', 0, 0, NULL), "
+            "('PR', '000100000021A', 'Norte', 0, 0, NULL), ('PR', '000100000022A', 'Norte', 1, 0, NULL), "
+            "('PR', '000100000023A', 'Norte', 0, 1, NULL)");
+    Ejecuta("INSERT INTO C_MV_CPTE (TC, IDCOMPROBANTE, NOMBRE, FINALIZADO) VALUES ('RMC', '000100000031A', "
+            "'Maderas Norte', 0), ('RMC', '000100000032A', 'Maderas Norte', 1)");
+    const std::pair<const char*, QStringList> modos[] = {
+        {"RM/PENDIENTES", {"000100000001A"}}, {"NP/PENDIENTES", {"000100000011A"}},
+        {"PR/PENDIENTES", {"000100000021A"}}, {"RM/PENDIENTES_COMPRAS", {"000100000031A"}},
+        {"RM/TRANSPORTE", {N("0015R")}},
+    };
+    for (const auto& [modo, filas] : modos) {
+        FrmConsComprobantes& g = Abre(QString::fromLatin1(modo));
+        g.TxtNombre->setText(QStringLiteral("norte"));
+        g.CmdBuscar_Click();
+        EXPECT_EQ(Listados(g), filas) << modo;
+        g.Release();
+    }
 }
 
 TEST_F(Ventana, EnterMovesFromNameToNumberToSearch)
