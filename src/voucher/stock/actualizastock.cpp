@@ -1377,9 +1377,15 @@ int Corrida::TipoMovCierre()
         return 0;
     if (HayComodato)
         return 2;
+    // The distribution centre's account, compared as accounts are (trimmed,
+    // without regard to case). Unset, the setting reads as a blank, which no
+    // account equals: a remit of a blank account is a remit.
     if (!cuentaCtroDist)
         cuentaCtroDist = Trim(ModGlobal::Cfg(QStringLiteral("CuentaCtroDist")));
-    return *cuentaCtroDist == Trim(cuentaDelAsiento) ? 3 : 1;
+    return !cuentaCtroDist->isEmpty() &&
+                   cuentaCtroDist->compare(Trim(cuentaDelAsiento), Qt::CaseInsensitive) == 0
+               ? 3
+               : 1;
 }
 
 void Corrida::CierreAsiento()

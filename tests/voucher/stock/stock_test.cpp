@@ -136,13 +136,10 @@ protected:
 
 TEST_F(AsientoTest, VoucherTypesThatBookNoStockSeat)
 {
-    for (const char* tc : {"FC", "TK", "FKFC", "FP", "NC", "NCP", "ND", "NCC", "FCC", "NDC"}) {
+    for (const char* tc : {"FC", "TK", "TKFC", "FP", "NC", "NCP", "NCFP", "ND", "NCC", "FCC", "NDC"}) {
         SCOPED_TRACE(tc);
         EXPECT_EQ(Asiento(tc, 0), "");
     }
-    Ejecuta("DELETE FROM V_TA_CPTE WHERE CODIGO = 'TKFC'");
-    Tipo("TKFC", "S", "Ventas");
-    EXPECT_TRUE(Asiento("TKFC", 0).contains("INSERT INTO MV_ASIENTOS")) << "only its cost-of-goods list names TKFC";
     EXPECT_EQ(Asiento("RM", 99), "") << "not a sales type of the cost of goods";
     Cfg("AsientosXStock", "NO");
     asientos_ = std::make_unique<ClsCmnCptes>();
@@ -204,6 +201,7 @@ TEST_F(AsientoTest, BothModesBookEachLineWithAnAccountOnceUnderOneTotal)
         Opciones opciones = {};
         std::function<void(const QString& id)> datos = {};
         QStringList motivos = {};  // of the stock rows, when given
+        bool costo = false;        // then the cost-of-goods seat, as the sales window asks it
     };
     Opciones deOrden;
     deOrden.tcOrigen = "OC";
@@ -227,6 +225,25 @@ TEST_F(AsientoTest, BothModesBookEachLineWithAnAccountOnceUnderOneTotal)
                     .arg(id));
     };
     const QStringList veinte{"5.1.01|D|20|20", "1.3.01|H|20|20"};
+    // A1 2 x 10 and B1 1 at its cost 4 (1.1.02): 24. Remit 6, loan 7 and
+    // transfer 8 motives; sales motive 1 on cost of goods.
+    Ejecuta("INSERT INTO V_TA_MOTIVOSTOCK (IDMOTIVOSTOCK, Descripcion, CUENTACONTABLE) VALUES ('   6', 'R', '5.2.01'), "
+            "('   7', 'C', '5.2.02'), ('   8', 'T', '5.2.03')");
+    Ejecuta("INSERT INTO V_TA_MotivoVta (IdMotivoVta, Descripcion) VALUES ('   1', 'Mostrador')");
+    Ejecuta("INSERT INTO V_TA_Input_Ventas (IdMotivoVta, COSTO_MERCADERIA) VALUES ('   1', '5.9.01')");
+    Ejecuta("INSERT INTO V_MA_ARTICULOS (IDARTICULO, cuentacontableC, Costo) VALUES ('" + Art("B1") +
+            "', '1.1.02', 4)");
+    const QList<Celdas> veinticuatro{{{0, "A1"}, {8, "2"}, {41, "10"}}, {{0, "B1"}, {8, "1"}}};
+    const auto cierre = [this](const char* remito, const char* centro) {  // "": a blank setting
+        return [=, this](const QString&) {
+            for (const auto& [clave, valor] : {std::pair{"MotivoStockRemito", remito}, {"CuentaCtroDist", centro},
+                                               {"MotivoStockComodato", "7"}, {"MotivoStockTransferencias", "8"}})
+                Cfg(clave, valor);
+        };
+    };
+    Opciones aCd01, entrando;
+    aCd01.cuenta = "cd01";
+    entrando.signo = 1;
     const Caso casos[] = {
         // 2 x 10 leaves deposit 1 and enters deposit 9: one movement of 20.
         {"transfer", "TRX", {{{0, "P1"}, {8, "2"}, {41, "10"}}}, veinte, transferencia},
@@ -266,12 +283,29 @@ TEST_F(AsientoTest, BothModesBookEachLineWithAnAccountOnceUnderOneTotal)
          {{{0, "F1"}, {8, "1"}, {41, "0"}, {31, "-1"}}, {{0, "P1"}, {8, "3"}, {41, "3.333"}},
           {{0, "P2"}, {8, "1"}, {41, "1.5"}}},
          {}, {}, ordenConSalida},
+        {"ticket-invoice", "TKFC", veinticuatro, {"5.9.01|D|24|24", "1.1.01|H|20|24", "1.1.02|H|4|24"}, {}, {}, {},
+         true},
+        {"pro-forma credit note", "NCFP", veinticuatro, {"1.1.01|D|20|24", "1.1.02|D|4|24", "5.9.01|H|24|24"}, {}, {},
+         {}, true},
+        {"remit of a blank account, no distribution centre", "RM", veinticuatro,
+         {"5.2.01|D|24|24", "1.1.01|H|20|24", "1.1.02|H|4|24"}, {}, cierre("6", "")},
+        {"remit to the distribution centre's account", "RM", veinticuatro,
+         {"5.2.03|D|24|24", "1.1.01|H|20|24", "1.1.02|H|4|24"}, aCd01, cierre("6", "CD01")},
+        {"loan remit, the remit motive unset", "RM", {veinticuatro[0], {{0, "B1"}, {8, "1"}, {91, "1"}}},
+         {"5.2.02|D|24|24", "1.1.01|H|20|24", "1.1.02|H|4|24"}, {}, cierre("", "CD01")},
+        {"remit of a differences grid, entering", "RM", veinticuatro,
+         {"1.1.01|D|20|24", "1.1.02|D|4|24", "5.1.01|H|24|24"}, entrando,
+         [&](const QString& id) {
+             cierre("6", "")(id);
+             grilla_->setName("MSFlexGridDif");
+         }},
     };
     int numero = 40;
     for (const Caso& c : casos)
         for (const bool colecta : {false, true}) {
             SCOPED_TRACE(QStringLiteral("%1, %2").arg(c.nombre, colecta ? "collecting" : "executing").toStdString());
             Ejecuta("DELETE FROM MV_ASIENTOS");
+            grilla_->setName("MSFlexGrid2");
             Lineas(c.lineas);
             const QString id = QStringLiteral("0001%1X").arg(++numero, 8, 10, QChar(u'0'));
             if (c.datos)
@@ -280,6 +314,11 @@ TEST_F(AsientoTest, BothModesBookEachLineWithAnAccountOnceUnderOneTotal)
             ASSERT_FALSE(r.hayError);
             if (colecta)
                 ModGlobal::gDB().EjecutaConsultaSQL(r.sql);
+            if (c.costo) {
+                QString motivo = "1", tc = c.tc, suc = id.left(4), nro = id.mid(4, 8), letra = id.mid(12);
+                ModGlobal::gDB().EjecutaConsultaSQL(
+                    asientos_->GeneraAsientoStock(*grilla_, motivo, tc, suc, nro, letra, "05/11/2026", true, 99));
+            }
             EXPECT_EQ(Filas("SELECT Cuenta, [DEBE-HABER], Importe, CABImporte FROM MV_ASIENTOS ORDER BY [DEBE-HABER], "
                             "Cuenta"),
                       c.asiento);
