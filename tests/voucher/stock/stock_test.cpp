@@ -538,7 +538,7 @@ TEST_F(StockTest, CollectedReceptionDateOfThePurchaseOrderGoesWithTheRest)
                                  "IDCOMPROBANTE='000200000009A' and fecharecepcion is null)  UPDATE c_mv_cpte set "
                                  "FechaRecepcion='05/11/2026' where TC='OC  ' and IDCOMPROBANTE='000200000009A'\r"))
         << r.sql.left(300).toStdString();
-    EXPECT_FALSE(r.sql.contains("IdComplemento")) << "a purchases type writes no complement";
+    EXPECT_TRUE(r.sql.contains("IdComplemento")) << "a purchases type's rows carry the complement too";
 }
 
 TEST_F(StockTest, CollectedVoucherRunsAsOneBatchAllOrNothing)
@@ -606,11 +606,19 @@ TEST_F(StockTest, CompositeArticlesDischargeTheirInputsAsAConsumptionVoucher)
     EXPECT_EQ(Filas("SELECT Descripcion FROM V_MV_STOCK WHERE TC = 'RMX '"), QStringList{"Ki"});
     const QStringList pe = Filas("SELECT Secuencia, IdArticulo, Cantidad * 10, CantidadUD * 10, ControladoPor, Descripcion "
                                  "FROM V_MV_STOCK WHERE TC = 'PE  ' ORDER BY Secuencia");
-    EXPECT_EQ(pe, (QStringList{QStringLiteral("1|%1|-100|-100|K1|Kit").arg(Art("K1")),
+    EXPECT_EQ(pe, (QStringList{QStringLiteral("1|%1|100|100|K1|Kit").arg(Art("K1")),
                                QStringLiteral("2|%1|-30|-30|K1|Art I1").arg(Art("I1")),
                                QStringLiteral("3|%1|-70|-70|K1|Art I2").arg(Art("I2")),
                                QStringLiteral("4|%1|-1|-1|K1|Mano de obra").arg(Art("*"))}));
     EXPECT_TRUE(r.sql.contains("UPDATE V_TA_CPTE SET X_ULTIMO_NRO")) << "the number book statement is left";
+
+    // Two vouchers collected into one batch: a consumption number each.
+    Ejecuta("DELETE FROM V_MV_STOCK");
+    Lineas({{{0, "K1"}, {5, "UN"}, {8, "1"}}});
+    Ejecuta(Escribe("RMX", "000100000062X", true, {}, Escribe("RMX", "000100000061X", true).sql).sql);
+    EXPECT_EQ(Filas("SELECT DISTINCT IdComprobante, IdComprobante_Origen FROM V_MV_STOCK WHERE TC = 'PE  ' ORDER BY 1"),
+              (QStringList{"000100000007X|000100000061X", "000100000008X|000100000062X"}));
+    EXPECT_EQ(Filas("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'PE  '"), QStringList{"9"});
 }
 
 TEST_F(StockTest, DischargeInputRowsConvertFromTheLineUnitAndReadTheStoredCode)
@@ -670,6 +678,8 @@ TEST_F(StockTest, EachRowOfALineMovesItsOwnItemFromItsOwnLine)
     Opciones desdeOC;
     desdeOC.tcOrigen = "OC";
     desdeOC.origen = "000100000001X";
+    Opciones ordenesPorLinea = desdeOC;
+    ordenesPorLinea.origen = "ELDELGRID";
     const auto tipoOP = [this] {
         Ejecuta("DELETE FROM V_TA_CPTE WHERE CODIGO = 'OP  '");
         Tipo("OP", "", "STOCK");
@@ -873,7 +883,7 @@ TEST_F(StockTest, EachRowOfALineMovesItsOwnItemFromItsOwnLine)
          {{{0, "K1"}, {5, "UN"}, {44, "UN"}, {8, "10"}, {77, "10"}, {71, "-1"}, {24, "|L1" + kSep + "|L2" + kSep + "|"},
            {25, "|4|6|"}}},
          "TC, LTRIM(RTRIM(IdArticulo)), RTRIM(NroLote), Cantidad, CantidadUD",
-         {"PE  |K1|<null>|-10|-10", "PE  |I1|<null>|-3|-3", "PE  |I2|<null>|-7|-7", "RMX |K1|L1|-4|-4",
+         {"PE  |K1|<null>|10|10", "PE  |I1|<null>|-3|-3", "PE  |I2|<null>|-7|-7", "RMX |K1|L1|-4|-4",
           "RMX |K1|L2|-6|-6"},
          {}, [&] { insumos("K1", {{"I1", "30"}, {"I2", "70"}}); }},
         // K1 is 2 of I1, kept by lot where it arrives: the composite moves whole.
@@ -902,6 +912,32 @@ TEST_F(StockTest, EachRowOfALineMovesItsOwnItemFromItsOwnLine)
         {"transfer of boxes without base quantity", "TRX",
          {{{0, "A1"}, {5, "CJ"}, {44, "UN"}, {10, "12"}, {8, "2"}}}, "IdDeposito, Cantidad, CantidadUD, IdUnidadBase",
          {"   1|-2|-24|UN  ", "   2|2|24|UN  "}, deUnoADos},
+        // KP is 30 % I1 and 70 % I2: the consumption makes the 10 its inputs leave for.
+        {"percentage mix", "RMX", {{{0, "KP"}, {5, "UN"}, {8, "10"}, {71, "-1"}}},
+         "TC, LTRIM(RTRIM(IdArticulo)), Cantidad, CantidadUD",
+         {"PE  |KP|10|10", "PE  |I1|-3|-3", "PE  |I2|-7|-7", "RMX |KP|-10|-10"}, {},
+         [&] { insumos("KP", {{"I1", "30"}, {"I2", "70"}}); }},
+        // I1 in L01 8 and L02 10; K1 is 2 I1 and 1 I2: L01 has 3 left for it.
+        {"a lot picked on one line and needed by a kit on another", "FC",
+         {{{0, "I1"}, {5, "UN"}, {8, "5"}, {23, "-1"}, {24, "|L01" + kSep + "|"}, {25, "|5|"}},
+          {{0, "K1"}, {5, "UN"}, {8, "3"}}},
+         "TC, LTRIM(RTRIM(IdArticulo)), RTRIM(NroLote), Cantidad",
+         {"PE  |I1|L01|-3", "PE  |I1|L02|-3", "PE  |I2|<null>|-3", "FC  |I1|L01|-5", "FC  |K1|<null>|-3"}, {},
+         [&] {
+             insumos("K1", {{"I1", "2"}, {"I2", "1"}});
+             existencias("I1", "1", {{"L01", "8"}, {"L02", "10"}});
+         }},
+        // Each order a line comes from takes the reception date.
+        {"reception naming its orders line by line", "RMC",
+         {{{0, "A1"}, {5, "UN"}, {8, "2"}, {37, "OC  000200000901X"}},
+          {{0, "A2"}, {5, "UN"}, {8, "3"}, {37, "OC  000200000902X"}}},
+         "LTRIM(RTRIM(IdArticulo)), Cantidad, IdComprobante_Origen, (SELECT COUNT(*) FROM C_MV_CPTE c WHERE "
+         "c.IDCOMPROBANTE = V_MV_STOCK.IdComprobante_Origen AND c.FechaRecepcion IS NOT NULL)",
+         {"A1|2|000200000901X|1", "A2|3|000200000902X|1"}, ordenesPorLinea,
+         [&] {
+             Ejecuta("INSERT INTO C_MV_CPTE (TC, IDCOMPROBANTE) VALUES ('OC  ', '000200000901X'), ('OC  ', "
+                     "'000200000902X')");
+         }},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
