@@ -2,7 +2,7 @@
 -- dispatch data and the balance tables.
 
 -- One row per stock movement of a voucher (entries positive, exits
--- negative). Purchase vouchers write no IdComplemento.
+-- negative), each under its voucher's complement.
 CREATE TABLE V_MV_STOCK (
   ID                   INTEGER PRIMARY KEY,
   TC                   CHAR(4)      COLLATE SRVTEXT,

@@ -324,4 +324,8 @@ private:
     QString AsientoPorFilaClave;
     double AsientoPorFilaNumero = 0;
     QMap<long, LineaAsiento> AsientoPorFilaLineas;
+    // The consumption vouchers this object numbered for the caller's batch
+    // while it is not run yet (ActualizaStock forgets them when a new batch
+    // begins).
+    QStringList ConsumosDelLote;
 };

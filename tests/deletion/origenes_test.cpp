@@ -40,6 +40,7 @@ TEST_F(Origenes, TheRowsBookedBecauseOfTheVoucherGoWithIt)
         int registros;
         QStringList escritas, quedan;  // the rows `consulta` gives after the write and after the deletion
         const char* consulta;
+        const char* complemento = "0";
     } casos[] = {
         // K = 2 I1 (lots M1 30, M2 40) + 1 I2. FC 2099 of 1 K: I1 M1 -2, I2 -1;
         // FC 2003 of 2 K: I1 M1 -4, I2 -2. Header, line, K -2, two PE rows, 'E'.
@@ -75,6 +76,19 @@ TEST_F(Origenes, TheRowsBookedBecauseOfTheVoucherGoWithIt)
          },
          "FC", "000100002005A", 9,
          {"I1|3|<null>|-2", "I2|2|<null>|-3", "I2|3|<null>|-1", "K|3|<null>|-1", "K2|2|<null>|-3"}, {}, nullptr},
+        // An entry of the purchases system, complement 1, of 1 K: K +1, I1 +2,
+        // I2 +1. Header, line, K, two PE rows, 'E'.
+        {"purchases-side entry of a complement", false,
+         [this](Origenes&, bool) {
+             Ejecuta("DELETE FROM V_TA_CPTE WHERE CODIGO = 'IR  '");
+             Ejecuta("INSERT INTO V_TA_CPTE (CODIGO, Talonario, Letras, Sistema, DebeHaber, ES) VALUES ('IR  ', 1, "
+                     "'X', 'Compras', 'D', 'E')");
+         },
+         [](Origenes& o, bool colecta) {
+             o.Lineas({{{0, "K"}, {8, "1"}}});
+             o.Escribe("IR", "000100004200X", 1, colecta);
+         },
+         "IR", "000100004200X", 6, {"I1|1|<null>|2", "I2|1|<null>|1", "K|1|<null>|1"}, {}, nullptr, "1"},
         // 2 A1 at cost 10: CMV 0001-00000007-X, 5.9.01 D 20 and 1.1.01 H 20.
         // Header, line, A1 -2, two seat rows, 'E'.
         {"cost-of-goods seat of an invoice", true, {},
@@ -159,7 +173,7 @@ TEST_F(Origenes, TheRowsBookedBecauseOfTheVoucherGoWithIt)
             EXPECT_EQ(c.consulta ? Filas(QString::fromLatin1(c.consulta)) : Saldos(), c.escritas);
             Anula(QString::fromLatin1(c.tc), QString::fromLatin1(c.id));
             const QString id = QString::fromLatin1(c.id);
-            Prepara(QString::fromLatin1(c.tc), id.left(4), id.mid(4, 8), id.mid(12));
+            Prepara(QString::fromLatin1(c.tc), id.left(4), id.mid(4, 8), id.mid(12), c.complemento);
             ui::ScriptedSession dlg;
             dlg.expectMsgBox(QStringLiteral("Anulado sin Errores, se actualizaron %1 registros ").arg(c.registros));
             Acepta(dlg);

@@ -155,13 +155,27 @@ void CargaComprobante::Importes()
         paso([&] { total(Leido(rsInsumos, "Total") * cotizacion); });
         return;
     }
+    // A purchase line takes the article's current cost, that of a unit of
+    // its base unit. The cost of a line is that of the line's own unit, as
+    // the stock rows and their seats read it: a line in another unit takes
+    // its equivalence times it (a box of 12 at 12 units' cost).
     paso([&] {
-        if (EsCompras)
-            Pon(41, db.DatosTabla(QStringLiteral("V_MA_ARTICULOS"), Crudo(rsInsumos, "IdArticulo").toString(),
-                                  QStringLiteral("Costo"), QStringLiteral("IdArticulo"), Variant(8), QString(), true,
-                                  false));
-        else
+        if (!EsCompras) {
             Pon(41, Texto(rsInsumos, "Costo"));
+            return;
+        }
+        const Variant costo = db.DatosTabla(QStringLiteral("V_MA_ARTICULOS"),
+                                            Crudo(rsInsumos, "IdArticulo").toString(), QStringLiteral("Costo"),
+                                            QStringLiteral("IdArticulo"), Variant(8), QString(), true, false);
+        const Variant base = Crudo(rsInsumos, "IdUnidadBase"), unidad = Crudo(rsInsumos, "IdUnidad"),
+                      equivalencia = Crudo(rsInsumos, "Equiv_UDBase");
+        const bool otraUnidad =
+            !base.IsNull() && !unidad.IsNull() && !Iguales(Trim(base.toString()), Trim(unidad.toString()));
+        if (otraUnidad && !costo.IsEmpty() && !costo.IsNull() && !equivalencia.IsNull() &&
+            N(equivalencia) != legacy::Currency(0))
+            Pon(41, T(costo * equivalencia));
+        else
+            Pon(41, costo);
     });
     paso([&] { Pon(20, Texto(rsInsumos, "Importe_S_IVA")); });
     paso([&] { Pon(43, Texto(rsInsumos, "Impuestos")); });

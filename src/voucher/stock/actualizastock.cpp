@@ -164,6 +164,7 @@ struct Argumentos {
     DB_Dll& db;
     legacy::ErrorTrap& trap;
     QString* claveAsiento;  // the voucher's per-row seat key, cleared at every pass
+    QStringList* consumosDelLote;  // consumption vouchers numbered for the caller's batch
     const Asiento& pideAsiento;
     double tasaIVAGeneral;
     int lenDesc;
@@ -216,7 +217,7 @@ struct Corrida : Argumentos {
     // column 25 a serial, beside its lot in column 24 (a return to the
     // supplier made from the reception that brought them in).
     bool SerieTecleada = false;
-    bool EsOP = false, TieneSPNL = false, EsCompras = false;
+    bool EsOP = false, TieneSPNL = false;
     bool TcOrigenDelGrid = false, CpteOrigenDelGrid = false, MotivoDelGrid = false;
     bool LoteAutoING = false, LoteAutoOP = false, ConfirmaEquiv = false, CargaInsumosProd = false,
          IrObligatorio = false;
@@ -246,6 +247,13 @@ struct Corrida : Argumentos {
     // The sign of the pass, whatever sign the current line moves with (the
     // voucher's seat books the voucher's direction).
     int signoDelPaso = 0;
+    // The voucher's own rows that left a lot: article, deposit and lot (code
+    // forms), and what left in the row's unit and in its base-quantity unit.
+    struct SalidaDeLote {
+        QString articulo, deposito, lote, unidad, unidadBase;
+        double cantidad = 0, enBase = 0;
+    };
+    QList<SalidaDeLote> salidasDeLotes;
     struct {
         Memo tc, complemento, fecha, caja, posicion, articulo, descripcion, unidad, udPr, unegocio, moneda, tecnico,
             vendedor;
@@ -385,16 +393,37 @@ void Corrida::Prepara()
 
     // The purchase order's reception date. Collected with the rest when the
     // caller runs one batch, so it is all or nothing with the voucher's rows.
+    // Where the lines name their origins, each order a line comes from takes
+    // it, once: the word that asks for per-line origins is no voucher.
     S([&] {
         const QString ir = ModGlobal::Cfg(QStringLiteral("IR_Oblig"));
         IrObligatorio = !(Blanco(ir) || Es(ir, "NO"));
-        if ((Es(TC, "FCC") || Es(TC, "RMC")) && Es(Funciones::ObtieneTextoTc(TcOrigen), "OC") && !IrObligatorio) {
-            const QString sql = QStringLiteral("if exists(select * from c_mv_cpte  with(nolock)  where TC=") +
-                                TcOrigen + QStringLiteral(" and IDCOMPROBANTE=") + ComprobanteOrigen +
+        if (!(Es(TC, "FCC") || Es(TC, "RMC")) || IrObligatorio)
+            return;
+        QStringList origenes;  // type and id literals, side by side
+        if (!TcOrigenDelGrid && !CpteOrigenDelGrid)
+            origenes << TcOrigen << ComprobanteOrigen;
+        for (long f = 1; (TcOrigenDelGrid || CpteOrigenDelGrid) && f <= g.Rows() - 1; ++f) {
+            const QString celda = g.TextMatrix(f, 37);
+            const QString tc = TcOrigenDelGrid ? TextoSQL(Cod(Trim(celda.left(4)), 4)) : TcOrigen;
+            const QString id = CpteOrigenDelGrid ? TextoSQL(Trim(celda.mid(4, 13))) : ComprobanteOrigen;
+            if (g.TextMatrix(f, 0).isEmpty() || Funciones::ObtieneTextoTc(id).isEmpty())
+                continue;
+            bool visto = false;
+            for (qsizetype i = 0; i < origenes.size(); i += 2)
+                visto = visto || (db_texto::Iguales(origenes[i], tc) && db_texto::Iguales(origenes[i + 1], id));
+            if (!visto)
+                origenes << tc << id;
+        }
+        for (qsizetype i = 0; i < origenes.size(); i += 2) {
+            const QString &tc = origenes[i], &id = origenes[i + 1];
+            if (!Es(Funciones::ObtieneTextoTc(tc), "OC"))
+                continue;
+            const QString sql = QStringLiteral("if exists(select * from c_mv_cpte  with(nolock)  where TC=") + tc +
+                                QStringLiteral(" and IDCOMPROBANTE=") + id +
                                 QStringLiteral(" and fecharecepcion is null) ") +
                                 QStringLiteral(" UPDATE c_mv_cpte set FechaRecepcion=") + TextoSQL(fecha) +
-                                QStringLiteral(" where TC=") + TcOrigen + QStringLiteral(" and IDCOMPROBANTE=") +
-                                ComprobanteOrigen;
+                                QStringLiteral(" where TC=") + tc + QStringLiteral(" and IDCOMPROBANTE=") + id;
             if (GeneraSentenciaSQL)
                 SqlTemp += QStringLiteral("\r") + sql;
             else
@@ -413,7 +442,6 @@ void Corrida::Prepara()
         S([&] { LoteFijo = cls.ObtieneLoteAutomatico(); });
 
     ui::DoEvents();
-    S([&] { EsCompras = Es(Campo(QStringLiteral("V_TA_CPTE"), TC, "Sistema", "Codigo", true), "COMPRAS"); });
 
     S([&] {
         if (Es(IdDeposito, "ELDELGRID"))
@@ -924,11 +952,12 @@ void Corrida::ArmaFila()
     par(u"TC"_s, memo.tc(TC, codigo4));
     par(u"IdComprobante"_s, TextoSQL(SucNroLetra));
     // The complement goes in as a number, 0 when blank: pasted as typed, a
-    // blank one or a text would break the statement.
-    if (!EsCompras)
-        par(u"IdComplemento"_s, memo.complemento(IdComplemento, [](const QString& t) {
-                return Num(Blanco(t) ? QStringLiteral("0") : Trim(t));
-            }));
+    // blank one or a text would break the statement. A purchases voucher's
+    // rows carry it too: its deletion and its pending quantities find the
+    // rows of a complement by it.
+    par(u"IdComplemento"_s, memo.complemento(IdComplemento, [](const QString& t) {
+            return Num(Blanco(t) ? QStringLiteral("0") : Trim(t));
+        }));
     par(u"Secuencia"_s, TextoDeSecuencia(Secuencia));
     par(u"Fecha"_s, memo.fecha(fecha, literal));
     if (!Blanco(ModGlobal::gCaja)) {
@@ -937,10 +966,10 @@ void Corrida::ArmaFila()
     }
     // The second pass writes the destination (a production order's own
     // deposit), or the line's own deposit when the order's lines name theirs.
-    if (Pasada == 1)
-        par(u"IdDeposito"_s, DepositoPrimeraPasada());
-    else
-        par(u"IdDeposito"_s, Es(IdDepositoDestino, "ELDELGRID") ? DepositoDeLinea() : IdDepositoDestino);
+    const QString depositoFila = Pasada == 1                          ? DepositoPrimeraPasada()
+                                 : Es(IdDepositoDestino, "ELDELGRID") ? DepositoDeLinea()
+                                                                      : IdDepositoDestino;
+    par(u"IdDeposito"_s, depositoFila);
     if (EsTransferencia) {
         // An exit names its destination; an entry the deposit its own line
         // left from.
@@ -1070,9 +1099,13 @@ void Corrida::ArmaFila()
         PoneCel(79, QStringLiteral("0"));
     const bool pesable = Bandera(Trim(Cel(79)));
     const QString base = Trim(Cel(columnas::UnidadBase));
+    QString unidadEscrita;  // of CantidadUD, and what it holds
+    double escrito = movimiento;
     const auto ud = [&](const QString& cantidad, const QString& unidad) {
         par(u"CantidadUD"_s, cantidad);
         par(u"IdUnidadBase"_s, TextoSQL(Cod(unidad, 4)));
+        unidadEscrita = unidad;
+        escrito = cantidad.toDouble();
     };
     const Currency signo(Signo);
     if (pesable && Blanco(base)) {
@@ -1099,6 +1132,11 @@ void Corrida::ArmaFila()
     } else {
         ud(Num(signo * Moneda(Cel(columnas::Cantidad))), Trim(Cel(5)));
     }
+    // What leaves a lot is no longer there for the inputs of the voucher's
+    // composites (see Descarga).
+    if (Signo == -1 && !Blanco(NroLote))
+        salidasDeLotes.append({Cod(Trim(Cel(0)), 25), depositoFila, Cod(Trim(NroLote), 25), Trim(Cel(5)),
+                               unidadEscrita, movimiento, escrito});
 
     // Provider account.
     CuentaLocal = Trim(Cuenta);
@@ -1193,8 +1231,11 @@ void Corrida::Descarga()
         return;
 
     QString consumo;
-    // What the run's lines took of each input in each deposit.
-    std::map<QString, double> tomado;
+    // What was taken of each lot of each input in each deposit, in the
+    // input's base unit: by the voucher's own rows (a lot picked on a line of
+    // the input itself), then by the inputs of its earlier lines.
+    std::map<QString, std::map<QString, double>> tomado;
+    const auto clave = [](const QString& t) { return Cod(Trim(t), 25).toUpper(); };
     NroLote.clear();
     Secuencia = 0;
     for (Fila = 1; Fila <= g.Rows() - 1; ++Fila) {
@@ -1242,6 +1283,15 @@ void Corrida::Descarga()
                 HayError = true;
                 throw Sale{};
             }
+            // A number handed to a voucher of the caller's batch is taken
+            // though not stored yet: the consumption takes the next one.
+            qint64 numero = consumo.mid(4, 8).toLongLong();
+            for (const QString& otro : *consumosDelLote)
+                if (otro.left(4) == consumo.left(4) && otro.mid(12) == consumo.mid(12))
+                    numero = std::max(numero, otro.mid(4, 8).toLongLong() + 1);
+            consumo = consumo.left(4) + QStringLiteral("%1").arg(numero, 8, 10, QChar(u'0')) + consumo.mid(12);
+            if (GeneraSentenciaSQL)
+                consumosDelLote->append(consumo);
         }
         if (porPorcentaje)
             FilaDescarga(true, nullptr, nullptr, idArticulo, QString(), QString(), QString(), 0, 0, {}, true, consumo);
@@ -1266,15 +1316,14 @@ void Corrida::Descarga()
             if (!existe)
                 continue;
             // The lots are searched where the row leaves (the line's own
-            // deposit when the lines name theirs), and what the voucher's
-            // earlier lines took of this input there is taken first: the
-            // lots are shared out for both together and the earlier part is
-            // passed over, so no lot gives twice.
+            // deposit when the lines name theirs), and what the voucher's own
+            // rows and earlier lines took of each lot of this input there is
+            // no longer in it: the lots are asked for that much more, and each
+            // gives what is left of it, so no lot gives twice.
             // Lots hold the input's stock in its base unit: the need given
             // in the record's unit is split over them in base units (what
-            // earlier lines took counted the same way), and each lot row
-            // leaves its base quantity with its share of the need in the
-            // record's unit.
+            // was taken counted the same way), and each lot row leaves its
+            // base quantity with its share of the need in the record's unit.
             BaseDeInsumo base;
             S([&] {
                 base = BaseDe(codigo, Trim(ModGlobal::LimpiaTexto(legacy::Variant(insumo.Unidad.texto()))),
@@ -1284,23 +1333,49 @@ void Corrida::Descarga()
             Stock::ListaLoteCantidad lotes;
             bool conLotes = false;
             const QString deposito = DepositoDeLinea();
+            const QString deInsumo = clave(codigo) + u'|' + deposito.toUpper();
+            auto [deLotes, nuevo] = tomado.try_emplace(deInsumo);
+            if (nuevo)
+                for (const SalidaDeLote& salida : salidasDeLotes)
+                    if (clave(salida.articulo) == clave(codigo) && db_texto::Iguales(salida.deposito, deposito)) {
+                        if (!Blanco(salida.unidadBase) && Stock::MismaUnidad(salida.unidadBase, base.unidad))
+                            deLotes->second[clave(salida.lote)] -= salida.enBase;
+                        else if (Stock::MismaUnidad(Blanco(salida.unidad) ? base.unidad : salida.unidad, base.unidad))
+                            deLotes->second[clave(salida.lote)] -= salida.cantidad;
+                    }
             double tomadoAntes = 0;
-            if (enBase > 0) {
-                double& llevado = tomado[Cod(codigo, 25) + u'|' + deposito];
-                tomadoAntes = llevado;
-                llevado += enBase;
-            }
+            for (const auto& [lote, q] : deLotes->second)
+                tomadoAntes += std::max(0.0, q);
+            if (enBase <= 0)
+                tomadoAntes = 0;
             S([&] { conLotes = Stock::ArticuloTieneLotes(codigo, deposito, lotes, tomadoAntes + enBase); });
             if (!conLotes) {
                 FilaDescarga(false, &insumo, nullptr, idArticulo, codigo, guardado, texto, cantidad, enBase, base,
                              porPorcentaje, consumo);
                 continue;
             }
+            // What each lot gives of the need: what it holds but was taken
+            // already; the rest no lot covers leaves last, without a lot.
+            if (enBase > 0) {
+                double falta = enBase;
+                Stock::ListaLoteCantidad partes;
+                for (Stock::LoteCantidad lote : lotes) {
+                    const QString codigoLote = clave(Funciones::TextoDeCampoFijo(lote.Codigo.texto()));
+                    if (codigoLote.trimmed().isEmpty())
+                        continue;
+                    double& llevado = deLotes->second[codigoLote];
+                    lote.Cantidad = std::min(falta, std::max(0.0, lote.Cantidad - std::max(0.0, llevado)));
+                    llevado += lote.Cantidad;
+                    falta -= lote.Cantidad;
+                    partes << lote;
+                }
+                Stock::LoteCantidad resto;
+                resto.Cantidad = falta;
+                partes << resto;
+                lotes = partes;
+            }
             double acumulado = 0, dado = 0;
-            for (Stock::LoteCantidad lote : lotes) {
-                const double antes = std::max(0.0, std::min(lote.Cantidad, tomadoAntes));
-                tomadoAntes -= antes;
-                lote.Cantidad -= antes;
+            for (const Stock::LoteCantidad& lote : lotes) {
                 // Nothing to move (an unset record, a lot nothing is taken
                 // from), to the four decimals quantities are written with.
                 if (std::abs(lote.Cantidad) < 0.00005)
@@ -1373,19 +1448,22 @@ void Corrida::FilaDescarga(bool compuesto, const Stock::LoteCantidad* insumo, co
         L.clear();
         const auto par = [&](const char* campo, const QString& valor) { L.append({QString::fromLatin1(campo), valor}); };
         const QString unidadInsumo = insumo ? Trim(ModGlobal::LimpiaTexto(legacy::Variant(insumo->Unidad.texto()))) : QString();
-        // Every quantity in its own unit and all with the movement's sign:
-        // the composite row its line's quantity (column 8, in the line's
-        // unit) and its base quantity; an input row its quantity in the
-        // record's unit and in the input's base unit.
-        const double cantidadMovida = (compuesto ? Moneda(Cel(columnas::Cantidad)).toDouble() : cantidad) * Signo;
+        // Every quantity in its own unit: the composite row its line's
+        // quantity (column 8, in the line's unit) and its base quantity; an
+        // input row its quantity in the record's unit and in the input's base
+        // unit. The inputs move with the movement's sign; the consumption
+        // makes the mix as they leave, so the composite's own row moves the
+        // other way, in both columns, and the mix moves once, by the
+        // voucher's own row.
+        const int signoFila = compuesto ? -Signo : Signo;
+        const double cantidadMovida = (compuesto ? Moneda(Cel(columnas::Cantidad)).toDouble() : cantidad) * signoFila;
         const double unidades = enBase * Signo;
         // The coefficient written is that of the row's own equivalence
         // lookup; a row that needs none writes 1.
         const double coeficiente = compuesto ? 1 : base.coeficiente;
         par("TC", TextoSQL(Cod(QStringLiteral("PE"), 4)));
         par("IdComprobante", TextoSQL(sucNroLetraConsumo));
-        if (!EsCompras)
-            par("IdComplemento", Num(legacy::Variant(Blanco(IdComplemento) ? QStringLiteral("0") : Trim(IdComplemento))));
+        par("IdComplemento", Num(legacy::Variant(Blanco(IdComplemento) ? QStringLiteral("0") : Trim(IdComplemento))));
         par("Secuencia", TextoDeSecuencia(Secuencia));
         par("Fecha", TextoSQL(fecha));
         par("IdDeposito", DepositoDeLinea());
@@ -1409,7 +1487,7 @@ void Corrida::FilaDescarga(bool compuesto, const Stock::LoteCantidad* insumo, co
         else
             par("IdUnidad", unidadInsumo.isEmpty() ? QStringLiteral("NULL") : TextoSQL(Cod(unidadInsumo, 4)));
         if (compuesto) {
-            const Currency signo(Signo);
+            const Currency signo(signoFila);
             if (Bandera(Trim(Cel(79)))) {
                 par("CantidadUD", Num(signo * Moneda(Cel(columnas::CantidadBase))));
                 par("IdUnidadBase", TextoSQL(Cod(Trim(Cel(columnas::UnidadBase)), 4)));
@@ -1417,7 +1495,7 @@ void Corrida::FilaDescarga(bool compuesto, const Stock::LoteCantidad* insumo, co
                 par("CantidadUD", Num(signo * Moneda(Cel(columnas::CantidadEquiv))));
                 par("IdUnidadBase", TextoSQL(Cod(Trim(Cel(11)), 4)));
             } else {
-                par("CantidadUd", Num(BaseDeLinea(Moneda(Cel(columnas::Cantidad)).toDouble()) * Signo));
+                par("CantidadUd", Num(BaseDeLinea(Moneda(Cel(columnas::Cantidad)).toDouble()) * signoFila));
                 const QString unidadBase = Cel(columnas::UnidadBase);
                 par("IdUnidadBase", TextoSQL(Cod(Blanco(unidadBase) ? Trim(Cel(5)) : Trim(unidadBase), 4)));
             }
@@ -1486,9 +1564,15 @@ int Corrida::TipoMovCierre()
         return 0;
     if (HayComodato)
         return 2;
+    // The distribution centre's account, compared as accounts are (trimmed,
+    // without regard to case). Unset, the setting reads as a blank, which no
+    // account equals: a remit of a blank account is a remit.
     if (!cuentaCtroDist)
         cuentaCtroDist = Trim(ModGlobal::Cfg(QStringLiteral("CuentaCtroDist")));
-    return *cuentaCtroDist == Trim(cuentaDelAsiento) ? 3 : 1;
+    return !cuentaCtroDist->isEmpty() &&
+                   cuentaCtroDist->compare(Trim(cuentaDelAsiento), Qt::CaseInsensitive) == 0
+               ? 3
+               : 1;
 }
 
 void Corrida::CierreAsiento()
@@ -1542,7 +1626,12 @@ void ClsCmnCptes::ActualizaStock(ui::MSFlexGrid& MSFlexGrid2, QString TC, QStrin
                                    int* secuencia, const QSet<long>* filas, int signo) {
         return AsientoStock(g, motivo, tc, suc, nro, letra, f, debito, tipoMov, soloRegistro, secuencia, filas, signo);
     };
-    Corrida c(Argumentos{*this, MSFlexGrid2, db, trap, &AsientoPorFilaClave, asiento, PIVA, gLenDesc,
+    // So are the consumption vouchers numbered for it: one the caller's text
+    // no longer holds was run (the next number read sees it) or dropped.
+    if (!GeneraSentenciaSQL)
+        ConsumosDelLote.clear();
+    ConsumosDelLote.removeIf([&](const QString& id) { return !SqlTemp.contains(TextoSQL(id)); });
+    Corrida c(Argumentos{*this, MSFlexGrid2, db, trap, &AsientoPorFilaClave, &ConsumosDelLote, asiento, PIVA, gLenDesc,
               TC, SucNroLetra, IdComplemento, fecha, IdDeposito, IdDepositoDestino, IdMotivoStock, TcOrigen,
               ComprobanteOrigen, EsTransferencia, Cuenta, GeneraSentenciaSQL, SqlTemp, HayError, IdTecnico,
               LoteFijo, Aduana, LoteOrigen, SignoRemota, MuestraCartel, IdVendedor, SecuenciaFija, ArtMoneda,

@@ -73,7 +73,10 @@ QString ClsCmnCptes::AsientoStock(ui::MSFlexGrid& Grid, QString& eMotivoStock, Q
 
     eMotivoStock.remove(u'\'');
     const QString motivoRecibido = eMotivoStock;
-    if (TipoMov != 99 && EnLista(TC, "FC,TK,FKFC,FP,NC,NCP,ND"))
+    // The sales types book their stock as the cost of goods sold (TipoMov
+    // 99), the ticket-invoice and the pro-forma credit note among them: a
+    // seat of their own rows would book it a second time.
+    if (TipoMov != 99 && EnLista(TC, "FC,TK,TKFC,FP,NC,NCP,NCFP,ND"))
         return resultado;
     if (EnLista(TC, "FCC,FPC,NCC,LNCC,NCCP,NDC,LNDC"))
         return resultado;
@@ -89,9 +92,10 @@ QString ClsCmnCptes::AsientoStock(ui::MSFlexGrid& Grid, QString& eMotivoStock, Q
     // The side of the motive row follows the direction the rows move: the
     // sign the writer moved them with (an imposed one included), else the
     // type's stock sign. Exits put the motive on the debit side, entries on
-    // the credit side; a differences grid reverses a closing seat.
+    // the credit side. A differences grid reverses a closing seat, from the
+    // side its kind gives whatever sign the rows were moved with.
     const auto sentido = [&](int natural) {
-        const int s = SignoFilas != 0 ? SignoFilas : natural;
+        const int s = SignoFilas != 0 && grillaPropia ? SignoFilas : natural;
         return s > 0 ? 1 : -1;
     };
     trap([&] {
@@ -202,6 +206,40 @@ QString ClsCmnCptes::AsientoStock(ui::MSFlexGrid& Grid, QString& eMotivoStock, Q
         motivos.insert(clave.toUpper(), m);
         return m;
     };
+    // The lines of the movement (quantity x cost): every row of the grid, or
+    // the rows of the per-row seat so far, each row once however often it is
+    // asked for. A production order's rows move both ways, as the writer
+    // moves them: its products (column 31 "-1") enter, its inputs leave.
+    const bool esOP = stockcomun::Es(TC, "OP");
+    const auto linea = [&](long f) {
+        Grid.setRow(int(f));
+        return LineaAsiento{Funciones::RellenaCodigo(Grid.TextMatrix(int(f), 0), 25), motivoDeFila(f),
+                            Funciones::TextoANumero(legacy::Variant(Grid.TextMatrix(int(f), 8))),
+                            Funciones::TextoANumero(legacy::Variant(Grid.TextMatrix(int(f), colCosto))),
+                            esOP ? (Grid.TextMatrix(int(f), 31) == QLatin1String("-1") ? 1 : -1) : 0, {}};
+    };
+    // A per-row seat keeps each row of its voucher as it is stored, also a row
+    // whose seat books nothing yet (its kind's motive unset, before a lent row
+    // makes the voucher a loan): the voucher's later rows book it with them.
+    const QString periodo = QString::number(ModGlobal::Periodo);
+    const QString claveFila = Trim(TC) + u'|' + Suc + u'|' + Nro + u'|' + Letra + u'|' + fecha + u'|' + periodo;
+    if (SoloRegistro > 0) {
+        if (claveFila != AsientoPorFilaClave) {
+            AsientoPorFilaClave = claveFila;
+            AsientoPorFilaNumero = 0;
+            AsientoPorFilaLineas.clear();
+        }
+        trap([&] {
+            LineaAsiento nueva = linea(SoloRegistro);
+            nueva.propio = stockcomun::Es(motivoRecibido, "ELDELGRID")
+                               ? Funciones::RellenaCodigo(Grid.TextMatrix(int(SoloRegistro), 89), 4).remove(u'\'')
+                               : motivoRecibido;
+            AsientoPorFilaLineas.insert(SoloRegistro, nueva);
+        });
+        if (trap.left())
+            return resultado;
+    }
+
     try {
         if (!motivoDelGrid && cuentaDeMotivo(eMotivoStock).cuenta.isEmpty())
             return resultado;
@@ -209,7 +247,6 @@ QString ClsCmnCptes::AsientoStock(ui::MSFlexGrid& Grid, QString& eMotivoStock, Q
         return resultado;
     }
 
-    const QString periodo = QString::number(ModGlobal::Periodo);
     int mes = 0;
     trap([&] { mes = MesDe(fecha); });
     if (trap.left())
@@ -227,13 +264,12 @@ QString ClsCmnCptes::AsientoStock(ui::MSFlexGrid& Grid, QString& eMotivoStock, Q
     // The seat number: the next free one of the month, period and
     // sub-journal, and never at or below a number this object drew there for
     // a seat the caller may not have stored yet. A per-row seat draws it at
-    // the first row of its voucher and its later rows share it. A voucher
-    // that already has a seat ("El comprobante ya ha Sido Cargado. Asiento
-    // ...") gets no other, without a box, as a voucher booked once must.
+    // the first row of its voucher that books and its later rows share it. A
+    // voucher that already has a seat ("El comprobante ya ha Sido Cargado.
+    // Asiento ...") gets no other, without a box, as a voucher booked once
+    // must.
     const QString claveNumero = QString::number(mes) + u'|' + periodo + u'|' + Trim(tipoReg).toUpper();
-    const QString claveFila = Trim(TC) + u'|' + Suc + u'|' + Nro + u'|' + Letra + u'|' + QString::number(mes) + u'|' +
-                              periodo;
-    const bool filaDelMismoAsiento = SoloRegistro > 0 && claveFila == AsientoPorFilaClave;
+    const bool filaDelMismoAsiento = SoloRegistro > 0 && AsientoPorFilaNumero > 0;
     double numero = AsientoPorFilaNumero;
     trap([&] {
         if (filaDelMismoAsiento)
@@ -249,39 +285,19 @@ QString ClsCmnCptes::AsientoStock(ui::MSFlexGrid& Grid, QString& eMotivoStock, Q
     });
     if (trap.left() || !sigue)
         return resultado;
-    const bool reescribe = filaDelMismoAsiento && !AsientoPorFilaLineas.isEmpty();
-    if (SoloRegistro > 0 && !filaDelMismoAsiento) {
-        AsientoPorFilaClave = claveFila;
+    const bool reescribe = filaDelMismoAsiento;
+    if (SoloRegistro > 0)
         AsientoPorFilaNumero = numero;
-        AsientoPorFilaLineas.clear();
-    }
 
-    // The lines of the movement (quantity x cost): every row of the grid, or
-    // the rows of the per-row seat so far, each row once however often it is
-    // asked for. A production order's rows move both ways, as the writer
-    // moves them: its products (column 31 "-1") enter, its inputs leave.
-    const bool esOP = stockcomun::Es(TC, "OP");
     QList<LineaAsiento> lineas;
     trap([&] {
-        const auto linea = [&](long f) {
-            Grid.setRow(int(f));
-            return LineaAsiento{Funciones::RellenaCodigo(Grid.TextMatrix(int(f), 0), 25), motivoDeFila(f),
-                                Funciones::TextoANumero(legacy::Variant(Grid.TextMatrix(int(f), 8))),
-                                Funciones::TextoANumero(legacy::Variant(Grid.TextMatrix(int(f), colCosto))),
-                                esOP ? (Grid.TextMatrix(int(f), 31) == QLatin1String("-1") ? 1 : -1) : 0, {}};
-        };
         if (SoloRegistro == 0) {
             for (long f = 1; f <= Grid.Rows() - 1; ++f)
                 if (!Filas || Filas->contains(f))
                     lineas << linea(f);
         } else {
-            LineaAsiento nueva = linea(SoloRegistro);
-            nueva.propio = stockcomun::Es(motivoRecibido, "ELDELGRID")
-                               ? Funciones::RellenaCodigo(Grid.TextMatrix(int(SoloRegistro), 89), 4).remove(u'\'')
-                               : motivoRecibido;
-            AsientoPorFilaLineas.insert(SoloRegistro, nueva);
             // The movement kind known at this row is the voucher's so far:
-            // the rows booked before it are booked again under its motive, or
+            // the rows kept before it are booked again under its motive, or
             // each under its own when the kind sets none, so that the seat
             // ends as the one of the whole voucher.
             for (LineaAsiento& l : AsientoPorFilaLineas)

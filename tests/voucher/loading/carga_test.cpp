@@ -258,6 +258,9 @@ TEST_F(Carga, PurchaseVoucher)
                       {"Total", "=400"}, {"Impuestos", "=2"}, {"ITC", "=1"}, {"PorcDto", "=5"},
                       {"Precio_Lista", "=110"}, {"Costo", "=99"}, {"CodigoArtProveedor", "PROV-1"}, {"AlicIVA", "=21"}},
           C);
+    Ejecuta(QStringLiteral("UPDATE V_MA_ARTICULOS SET Costo = 10 WHERE IDARTICULO = '%1'").arg(Art("1002")));
+    Linea("FCC", id, {{"IdArticulo", Art("1002")}, {"Cantidad", "=3"}, {"IdUnidad", "CJ"}, {"IdUnidadBase", "UN"},
+                      {"Equiv_UDBase", "=12"}, {"CantidadUD", "=36"}}, C);
     ClsCmnCptes cls;
     Cargar(cls, "FCC", id, {}, [&](ClsCmnCptes& c, QString& l) {
         c.AsignarDatosComprobante("FCC", id, "7", tareas(), articulos(), otros(), false, nullptr, true, "C0001",
@@ -266,11 +269,13 @@ TEST_F(Carga, PurchaseVoucher)
     EXPECT_EQ(reparto, 0);  // a purchase hands no delivery run back
     Verifica(tareas(), {{1, 0, "2"}, {1, 1, "Mant"}, {1, 2, "01:00"}, {1, 3, "50,00"}, {1, 6, "40,00"},
                         {1, 4, "50,00"}, {1, 7, ""}, {1, 15, ""}});
-    // The cost is the article's current one; the lot comes from the voucher's
-    // own stock rows (perishable article); the total is the stored one.
+    // The cost is the article's current one, for the line's unit: 120 a UN,
+    // 60 a CJ of 0.5 UN; 10 a UN, 120 a CJ of 12; the lot comes from the
+    // voucher's own stock rows (perishable article); the total is the stored one.
     Verifica(articulos(), {{1, 8, "4"}, {1, 10, "0,5"}, {1, 12, "2"}, {1, 14, "5"}, {1, 17, "100"}, {1, 18, "400"},
-                           {1, 21, "400"}, {1, 24, "L-77"}, {1, 26, "4"}, {1, 41, "120"}, {1, 43, "2"}, {1, 49, "-1"},
-                           {1, 78, "PROV-1"}, {1, 82, "110"}, {1, 117, "8"}, {1, 118, "392"}, {2, 0, ""}});
+                           {1, 21, "400"}, {1, 24, "L-77"}, {1, 26, "4"}, {1, 41, "60"}, {1, 43, "2"}, {1, 49, "-1"},
+                           {1, 78, "PROV-1"}, {1, 82, "110"}, {1, 117, "8"}, {1, 118, "392"}, {2, 41, "120"},
+                           {3, 0, ""}});
 
     // Converted at 3: the stored total with taxes as every other amount.
     const QString dolares = QStringLiteral("0001000000072");

@@ -1,5 +1,7 @@
 // The seat rules over a seeded set of generated stock vouchers, each written
-// in both modes of the stock writer with seats from stock on.
+// in both modes of the stock writer with seats from stock on; a ticket-invoice
+// or a pro-forma credit note then books its cost of goods, as the sales window
+// asks it. Lines come in boxes of 12 too, at the cost of a box.
 #include "voucher/stock/entorno_stock.h"
 
 #include "platform/legacy/numeric.h"
@@ -23,6 +25,8 @@ protected:
                 "'5.1.01'), ('   4', 'Roturas', '5.2.04'), ('   9', 'Sin cuenta', ' ')");
         Ejecuta("INSERT INTO MA_SUBDIARIOSCOMPROBANTES (TC, Subdiario) VALUES ('AJN ', 'ST  '), ('RMX ', 'VT  ')");
         reglas::ArticulosConCuentas([this](const QString& sql) { Ejecuta(sql); });
+        Ejecuta("INSERT INTO V_TA_MotivoVta (IdMotivoVta, Descripcion) VALUES ('   1', 'Mostrador')");
+        Ejecuta("INSERT INTO V_TA_Input_Ventas (IdMotivoVta, COSTO_MERCADERIA) VALUES ('   1', '5.9.01')");
         Ejecuta("UPDATE V_MA_ARTICULOS SET Costo = CASE WHEN IDARTICULO LIKE '%P1' THEN 7 WHEN IDARTICULO LIKE '%P2' "
                 "THEN 2.5 WHEN IDARTICULO LIKE '%P6' THEN 1.25 ELSE NULL END WHERE IDARTICULO LIKE '%P_'");
         cls_ = std::make_unique<ClsCmnCptes>();  // reads the settings when made
@@ -32,7 +36,7 @@ protected:
 // A production order makes a product (column 31 "-1"); a line without a cost (0 or blank) is worth its article's.
 TEST_F(ReglasDeAsientos, HoldOverGeneratedVouchersInBothModes)
 {
-    const char* const tipos[] = {"AJN", "RMX", "IRX", "TRX", "OP"};
+    const char* const tipos[] = {"AJN", "RMX", "IRX", "TRX", "OP", "TKFC", "NCFP"};
     const char* const articulos[] = {"P1", "P2", "P3", "P4", "P5", "P6"};
     const char* const cantidades[] = {"1", "2", "3", "-1", "0.5", "0"};
     const char* const costos[] = {"10", "5", "3.333", "0", "0.25", ""};
@@ -43,8 +47,9 @@ TEST_F(ReglasDeAsientos, HoldOverGeneratedVouchersInBothModes)
     const reglas::Consulta filas = [this](const QString& sql) { return Filas(sql); };
     QMap<QString, double> totales;
     for (int v = 0; v < 36; ++v) {
-        const QString tc = QString::fromLatin1(tipos[uno(5)]);
-        const bool op = tc == QLatin1String("OP"), porLinea = uno(3) == 0;
+        const QString tc = QString::fromLatin1(tipos[uno(7)]);
+        const bool ventas = tc.startsWith(u'T') || tc.startsWith(u'N');  // the cost of goods books every line
+        const bool op = tc == QLatin1String("OP"), porLinea = uno(3) == 0 && !ventas;
         QString fecha = uno(2) ? QStringLiteral("05/11/2026") : QStringLiteral("05/12/2026");
         const int lineas = op ? 2 + uno(3) : 1 + uno(4), producto = 1 + uno(lineas);
         grilla_->setRows(1);
@@ -58,6 +63,10 @@ TEST_F(ReglasDeAsientos, HoldOverGeneratedVouchersInBothModes)
             grilla_->setTextMatrix(f, 41, costo);
             grilla_->setTextMatrix(f, 89, motivo);
             grilla_->setTextMatrix(f, 31, op && f == producto ? "-1" : "0");
+            const bool enCajas = uno(4) == 0;  // of 12 at the cost of a box, the base quantity given or not
+            for (const auto& [col, texto] : {std::pair{5, "CJ"}, std::pair{44, "UN"}, std::pair{10, "12"}})
+                grilla_->setTextMatrix(f, col, enCajas ? texto : "");
+            grilla_->setTextMatrix(f, 77, enCajas && uno(2) ? QString::number(cantidad.toDouble() * 12) : "");
             const QString vale = costo.isEmpty() || costo == QLatin1String("0") ? conCuenta.value(articulo, "0") : costo;
             const auto valor = *legacy::Currency::parse(cantidad) * *legacy::Currency::parse(vale);
             if (conCuenta.contains(articulo) && motivo != QLatin1String("9"))
@@ -76,6 +85,11 @@ TEST_F(ReglasDeAsientos, HoldOverGeneratedVouchersInBothModes)
             ASSERT_FALSE(hayError) << v;
             if (colecta)
                 ModGlobal::gDB().EjecutaConsultaSQL(sql);
+            if (ventas) {
+                QString vta = "1", t = tc, suc = id.left(4), nro = id.mid(4, 8), letra = id.mid(12);
+                ModGlobal::gDB().EjecutaConsultaSQL(
+                    cls_->GeneraAsientoStock(*grilla_, vta, t, suc, nro, letra, fecha, true, 99));
+            }
             totales.insert(tc + u'|' + id.mid(0, 4) + u'|' + id.mid(4, 8) + u'|' + id.mid(12), total.toDouble());
             asientos << reglas::Asiento(filas, tc, id).join(u';');
         }

@@ -41,6 +41,7 @@ struct Opciones {
     QString motivo;
     QString loteFijo;
     QString fecha = "05/11/2026";
+    int signo = 0;  // imposed
 };
 
 class StockTest : public coretest::EntornoCore {
@@ -52,9 +53,11 @@ protected:
         ModGlobal::gUNegocio = QStringLiteral("   1");
         ModGlobal::gCaja = QStringLiteral("1");
         ModGlobal::Periodo = 2026;
-        for (const char* tc : {"RMX", "IRX", "TRX", "PE", "ZZ"})
+        for (const char* tc : {"RMX", "IRX", "TRX", "PE", "ZZ", "TKFC", "NCFP"})
             Ejecuta(QStringLiteral("DELETE FROM V_TA_CPTE WHERE CODIGO = '%1'").arg(Codigo(tc)));
         Tipo("RMX", "S", "Ventas");
+        Tipo("TKFC", "S", "Ventas");
+        Tipo("NCFP", "E", "Ventas");
         Tipo("IRX", "E", "Compras");
         Tipo("TRX", "S", "STOCK");
         Tipo("PE", "S", "STOCK");
@@ -150,15 +153,17 @@ protected:
         bool hayError = false;
     };
 
-    Resultado Escribe(const QString& tc, const QString& id, bool colecta, const Opciones& o = {})
+    // In the collecting mode the text is appended to `lote`, the caller's batch so far.
+    Resultado Escribe(const QString& tc, const QString& id, bool colecta, const Opciones& o = {},
+                      const QString& lote = {})
     {
-        Resultado r;
+        Resultado r{lote};
         QString fecha = o.fecha, dep = o.deposito, dest = o.destino, motivo = o.motivo,
                 tcOrigen = o.tcOrigen, origen = o.origen, cta = o.cuenta, tecnico = QStringLiteral("NULL"),
                 loteFijo = o.loteFijo, aduana, loteOrigen, vendedor, moneda = QStringLiteral("1");
         cls_->ActualizaStock(*grilla_, tc, id, QStringLiteral("0"), fecha, dep, dest, motivo, tcOrigen, origen,
-                             o.transferencia, cta, colecta, r.sql, r.hayError, tecnico, loteFijo, aduana, loteOrigen, 0,
-                             false, vendedor, 0, moneda, legacy::Currency(1));
+                             o.transferencia, cta, colecta, r.sql, r.hayError, tecnico, loteFijo, aduana, loteOrigen,
+                             o.signo, false, vendedor, 0, moneda, legacy::Currency(1));
         return r;
     }
 

@@ -332,7 +332,8 @@ const std::vector<std::pair<const char*, Regla>> Reglas = {
                  fallas << QStringLiteral("%1 nets %2 / %3").arg(clave).arg(q.first).arg(q.second);
      }},
     {"3: a composite's inputs leave the input quantity per unit of the article times the line's quantity in the "
-     "article's unit (a percentage composite's, its shares of the whole line, whatever its lots, after its own row), "
+     "article's unit (a percentage composite's, its shares of the whole line, whatever its lots, after its own row, "
+     "which makes the mix: the other way), "
      "never a row of 0 or a lot of blanks; a transfer moves its composites whole",
      [](const Comprobante& c, const QList<Fila>& filas, QStringList& fallas) {
          for (const Linea& l : c.lineas) {
@@ -356,7 +357,7 @@ const std::vector<std::pair<const char*, Regla>> Reglas = {
              const double esperado = descarga ? signo * l.enBase * (l.porcentaje != 0 ? 1 : l.porUnidad) : 0;
              if (!Igual(q, esperado))
                  fallas << QStringLiteral("%1: inputs %2 for %3").arg(l.articulo).arg(q).arg(esperado);
-             const double cantidadPropia = descarga && l.porcentaje != 0 ? signo * l.cantidad : 0;
+             const double cantidadPropia = descarga && l.porcentaje != 0 ? -signo * l.cantidad : 0;
              if (!Igual(propia, cantidadPropia) || !Igual(propiaBase, cantidadPropia * l.coeficiente))
                  fallas << QStringLiteral("%1: its own consumption row %2 / %3").arg(l.articulo).arg(propia).arg(propiaBase);
          }

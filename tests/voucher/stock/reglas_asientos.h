@@ -2,7 +2,8 @@
 // The rules every stored seat keeps, checked over the whole of MV_ASIENTOS,
 // so that any writer of generated vouchers can run them after its vouchers:
 // debit equals credit; one CABImporte per seat, the seat's total, which is
-// what its article accounts book (the rows on an account of no stock motive);
+// what its article accounts book (the rows on an account of no stock motive
+// and no cost of goods);
 // no row on a NULL or blank account, none under a blank voucher key; seat
 // numbers unique within their period, month and sub-journal.
 #include "platform/kapores2/funciones.h"
@@ -64,7 +65,8 @@ inline QStringList Incumplidas(const Consulta& filas, const QMap<QString, double
     for (const QString& f :
          filas("SELECT RTRIM(TC), SUCURSAL, NUMERO, LETRA, "
                "SUM(CASE WHEN [DEBE-HABER] = 'D' THEN Importe ELSE -Importe END), COUNT(DISTINCT CABImporte), "
-               "MIN(CABImporte), SUM(CASE WHEN Cuenta IN (SELECT CUENTACONTABLE FROM V_TA_MOTIVOSTOCK) THEN 0 "
+               "MIN(CABImporte), SUM(CASE WHEN Cuenta IN (SELECT CUENTACONTABLE FROM V_TA_MOTIVOSTOCK) OR Cuenta IN "
+               "(SELECT COSTO_MERCADERIA FROM V_TA_Input_Ventas) THEN 0 "
                "WHEN [DEBE-HABER] = 'D' THEN Importe ELSE -Importe END), COUNT(DISTINCT [Numero Asiento]) "
                "FROM MV_ASIENTOS GROUP BY TC, SUCURSAL, NUMERO, LETRA")) {
         const QStringList c = f.split(u'|');
@@ -103,13 +105,21 @@ inline QStringList Incumplidas(const Consulta& filas, const QMap<QString, double
     for (auto it = porNumero.cbegin(); it != porNumero.cend(); ++it)
         if (it->size() > 1)
             fallas << QStringLiteral("seat ") + it.key() + QStringLiteral(" of ") + QStringList(it->values()).join(u',');
-    // Each article account of a voucher of `totales` books what its stock rows there, under a motive with an account,
-    // are worth (quantity x cost, entering on the debit side); a transfer's rows, booked once, aside.
+    // Over all the seats of a voucher of `totales` (its cost-of-goods seat included), each article account books
+    // once what its stock rows there, under a motive with an account, are worth (quantity x cost, entering on the
+    // debit side); a transfer's rows, booked once, aside.
+    const auto deOrigen = [](const char* propio, int desde, int largo) {
+        return QStringLiteral("CASE WHEN RTRIM(TC) = 'CMV' THEN SUBSTRING(CPTE_ORIGEN, %1, %2) ELSE %3 END")
+            .arg(desde).arg(largo).arg(QLatin1String(propio));
+    };
     for (const QString& f :
-         filas("SELECT TC, SUC, NUM, LETRA, Cuenta, SUM(Valor) FROM (SELECT RTRIM(TC) AS TC, SUCURSAL AS SUC, NUMERO "
-               "AS NUM, LETRA, LTRIM(RTRIM(Cuenta)) AS Cuenta, CASE WHEN [DEBE-HABER] = 'D' THEN -Importe ELSE Importe "
+         filas("SELECT TC, SUC, NUM, LETRA, Cuenta, SUM(Valor) FROM (SELECT CASE WHEN RTRIM(TC) = 'CMV' THEN "
+               "RTRIM(TC_ORIGEN) ELSE RTRIM(TC) END AS TC, " + deOrigen("SUCURSAL", 1, 4) + " AS SUC, " +
+               deOrigen("NUMERO", 5, 8) + " AS NUM, " + deOrigen("LETRA", 13, 1) + " AS LETRA, "
+               "LTRIM(RTRIM(Cuenta)) AS Cuenta, CASE WHEN [DEBE-HABER] = 'D' THEN -Importe ELSE Importe "
                "END AS Valor, 0 AS Traslado FROM MV_ASIENTOS WHERE Cuenta NOT IN (SELECT CUENTACONTABLE FROM "
-               "V_TA_MOTIVOSTOCK WHERE CUENTACONTABLE IS NOT NULL) UNION ALL SELECT RTRIM(s.TC), "
+               "V_TA_MOTIVOSTOCK WHERE CUENTACONTABLE IS NOT NULL) AND Cuenta NOT IN (SELECT COSTO_MERCADERIA FROM "
+               "V_TA_Input_Ventas WHERE COSTO_MERCADERIA IS NOT NULL) UNION ALL SELECT RTRIM(s.TC), "
                "SUBSTRING(s.IdComprobante, 1, 4), SUBSTRING(s.IdComprobante, 5, 8), SUBSTRING(s.IdComprobante, 13, 1), "
                "LTRIM(RTRIM(a.cuentacontableC)), s.Cantidad * s.Costo, CASE WHEN s.IDDEPOSITO_DESTINO IS NULL THEN 0 "
                "ELSE 1 END FROM V_MV_STOCK s INNER JOIN V_MA_ARTICULOS a ON a.IDARTICULO = s.IdArticulo INNER JOIN "

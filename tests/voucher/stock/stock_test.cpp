@@ -136,13 +136,10 @@ protected:
 
 TEST_F(AsientoTest, VoucherTypesThatBookNoStockSeat)
 {
-    for (const char* tc : {"FC", "TK", "FKFC", "FP", "NC", "NCP", "ND", "NCC", "FCC", "NDC"}) {
+    for (const char* tc : {"FC", "TK", "TKFC", "FP", "NC", "NCP", "NCFP", "ND", "NCC", "FCC", "NDC"}) {
         SCOPED_TRACE(tc);
         EXPECT_EQ(Asiento(tc, 0), "");
     }
-    Ejecuta("DELETE FROM V_TA_CPTE WHERE CODIGO = 'TKFC'");
-    Tipo("TKFC", "S", "Ventas");
-    EXPECT_TRUE(Asiento("TKFC", 0).contains("INSERT INTO MV_ASIENTOS")) << "only its cost-of-goods list names TKFC";
     EXPECT_EQ(Asiento("RM", 99), "") << "not a sales type of the cost of goods";
     Cfg("AsientosXStock", "NO");
     asientos_ = std::make_unique<ClsCmnCptes>();
@@ -204,6 +201,7 @@ TEST_F(AsientoTest, BothModesBookEachLineWithAnAccountOnceUnderOneTotal)
         Opciones opciones = {};
         std::function<void(const QString& id)> datos = {};
         QStringList motivos = {};  // of the stock rows, when given
+        bool costo = false;        // then the cost-of-goods seat, as the sales window asks it
     };
     Opciones deOrden;
     deOrden.tcOrigen = "OC";
@@ -227,6 +225,25 @@ TEST_F(AsientoTest, BothModesBookEachLineWithAnAccountOnceUnderOneTotal)
                     .arg(id));
     };
     const QStringList veinte{"5.1.01|D|20|20", "1.3.01|H|20|20"};
+    // A1 2 x 10 and B1 1 at its cost 4 (1.1.02): 24. Remit 6, loan 7 and
+    // transfer 8 motives; sales motive 1 on cost of goods.
+    Ejecuta("INSERT INTO V_TA_MOTIVOSTOCK (IDMOTIVOSTOCK, Descripcion, CUENTACONTABLE) VALUES ('   6', 'R', '5.2.01'), "
+            "('   7', 'C', '5.2.02'), ('   8', 'T', '5.2.03')");
+    Ejecuta("INSERT INTO V_TA_MotivoVta (IdMotivoVta, Descripcion) VALUES ('   1', 'Mostrador')");
+    Ejecuta("INSERT INTO V_TA_Input_Ventas (IdMotivoVta, COSTO_MERCADERIA) VALUES ('   1', '5.9.01')");
+    Ejecuta("INSERT INTO V_MA_ARTICULOS (IDARTICULO, cuentacontableC, Costo) VALUES ('" + Art("B1") +
+            "', '1.1.02', 4)");
+    const QList<Celdas> veinticuatro{{{0, "A1"}, {8, "2"}, {41, "10"}}, {{0, "B1"}, {8, "1"}}};
+    const auto cierre = [this](const char* remito, const char* centro) {  // "": a blank setting
+        return [=, this](const QString&) {
+            for (const auto& [clave, valor] : {std::pair{"MotivoStockRemito", remito}, {"CuentaCtroDist", centro},
+                                               {"MotivoStockComodato", "7"}, {"MotivoStockTransferencias", "8"}})
+                Cfg(clave, valor);
+        };
+    };
+    Opciones aCd01, entrando;
+    aCd01.cuenta = "cd01";
+    entrando.signo = 1;
     const Caso casos[] = {
         // 2 x 10 leaves deposit 1 and enters deposit 9: one movement of 20.
         {"transfer", "TRX", {{{0, "P1"}, {8, "2"}, {41, "10"}}}, veinte, transferencia},
@@ -266,12 +283,29 @@ TEST_F(AsientoTest, BothModesBookEachLineWithAnAccountOnceUnderOneTotal)
          {{{0, "F1"}, {8, "1"}, {41, "0"}, {31, "-1"}}, {{0, "P1"}, {8, "3"}, {41, "3.333"}},
           {{0, "P2"}, {8, "1"}, {41, "1.5"}}},
          {}, {}, ordenConSalida},
+        {"ticket-invoice", "TKFC", veinticuatro, {"5.9.01|D|24|24", "1.1.01|H|20|24", "1.1.02|H|4|24"}, {}, {}, {},
+         true},
+        {"pro-forma credit note", "NCFP", veinticuatro, {"1.1.01|D|20|24", "1.1.02|D|4|24", "5.9.01|H|24|24"}, {}, {},
+         {}, true},
+        {"remit of a blank account, no distribution centre", "RM", veinticuatro,
+         {"5.2.01|D|24|24", "1.1.01|H|20|24", "1.1.02|H|4|24"}, {}, cierre("6", "")},
+        {"remit to the distribution centre's account", "RM", veinticuatro,
+         {"5.2.03|D|24|24", "1.1.01|H|20|24", "1.1.02|H|4|24"}, aCd01, cierre("6", "CD01")},
+        {"loan remit, the remit motive unset", "RM", {veinticuatro[0], {{0, "B1"}, {8, "1"}, {91, "1"}}},
+         {"5.2.02|D|24|24", "1.1.01|H|20|24", "1.1.02|H|4|24"}, {}, cierre("", "CD01")},
+        {"remit of a differences grid, entering", "RM", veinticuatro,
+         {"1.1.01|D|20|24", "1.1.02|D|4|24", "5.1.01|H|24|24"}, entrando,
+         [&](const QString& id) {
+             cierre("6", "")(id);
+             grilla_->setName("MSFlexGridDif");
+         }},
     };
     int numero = 40;
     for (const Caso& c : casos)
         for (const bool colecta : {false, true}) {
             SCOPED_TRACE(QStringLiteral("%1, %2").arg(c.nombre, colecta ? "collecting" : "executing").toStdString());
             Ejecuta("DELETE FROM MV_ASIENTOS");
+            grilla_->setName("MSFlexGrid2");
             Lineas(c.lineas);
             const QString id = QStringLiteral("0001%1X").arg(++numero, 8, 10, QChar(u'0'));
             if (c.datos)
@@ -280,6 +314,11 @@ TEST_F(AsientoTest, BothModesBookEachLineWithAnAccountOnceUnderOneTotal)
             ASSERT_FALSE(r.hayError);
             if (colecta)
                 ModGlobal::gDB().EjecutaConsultaSQL(r.sql);
+            if (c.costo) {
+                QString motivo = "1", tc = c.tc, suc = id.left(4), nro = id.mid(4, 8), letra = id.mid(12);
+                ModGlobal::gDB().EjecutaConsultaSQL(
+                    asientos_->GeneraAsientoStock(*grilla_, motivo, tc, suc, nro, letra, "05/11/2026", true, 99));
+            }
             EXPECT_EQ(Filas("SELECT Cuenta, [DEBE-HABER], Importe, CABImporte FROM MV_ASIENTOS ORDER BY [DEBE-HABER], "
                             "Cuenta"),
                       c.asiento);
@@ -513,7 +552,7 @@ TEST_F(StockTest, CollectedReceptionDateOfThePurchaseOrderGoesWithTheRest)
                                  "IDCOMPROBANTE='000200000009A' and fecharecepcion is null)  UPDATE c_mv_cpte set "
                                  "FechaRecepcion='05/11/2026' where TC='OC  ' and IDCOMPROBANTE='000200000009A'\r"))
         << r.sql.left(300).toStdString();
-    EXPECT_FALSE(r.sql.contains("IdComplemento")) << "a purchases type writes no complement";
+    EXPECT_TRUE(r.sql.contains("IdComplemento")) << "a purchases type's rows carry the complement too";
 }
 
 TEST_F(StockTest, CollectedVoucherRunsAsOneBatchAllOrNothing)
@@ -581,11 +620,19 @@ TEST_F(StockTest, CompositeArticlesDischargeTheirInputsAsAConsumptionVoucher)
     EXPECT_EQ(Filas("SELECT Descripcion FROM V_MV_STOCK WHERE TC = 'RMX '"), QStringList{"Ki"});
     const QStringList pe = Filas("SELECT Secuencia, IdArticulo, Cantidad * 10, CantidadUD * 10, ControladoPor, Descripcion "
                                  "FROM V_MV_STOCK WHERE TC = 'PE  ' ORDER BY Secuencia");
-    EXPECT_EQ(pe, (QStringList{QStringLiteral("1|%1|-100|-100|K1|Kit").arg(Art("K1")),
+    EXPECT_EQ(pe, (QStringList{QStringLiteral("1|%1|100|100|K1|Kit").arg(Art("K1")),
                                QStringLiteral("2|%1|-30|-30|K1|Art I1").arg(Art("I1")),
                                QStringLiteral("3|%1|-70|-70|K1|Art I2").arg(Art("I2")),
                                QStringLiteral("4|%1|-1|-1|K1|Mano de obra").arg(Art("*"))}));
     EXPECT_TRUE(r.sql.contains("UPDATE V_TA_CPTE SET X_ULTIMO_NRO")) << "the number book statement is left";
+
+    // Two vouchers collected into one batch: a consumption number each.
+    Ejecuta("DELETE FROM V_MV_STOCK");
+    Lineas({{{0, "K1"}, {5, "UN"}, {8, "1"}}});
+    Ejecuta(Escribe("RMX", "000100000062X", true, {}, Escribe("RMX", "000100000061X", true).sql).sql);
+    EXPECT_EQ(Filas("SELECT DISTINCT IdComprobante, IdComprobante_Origen FROM V_MV_STOCK WHERE TC = 'PE  ' ORDER BY 1"),
+              (QStringList{"000100000007X|000100000061X", "000100000008X|000100000062X"}));
+    EXPECT_EQ(Filas("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'PE  '"), QStringList{"9"});
 }
 
 TEST_F(StockTest, DischargeInputRowsConvertFromTheLineUnitAndReadTheStoredCode)
@@ -645,6 +692,8 @@ TEST_F(StockTest, EachRowOfALineMovesItsOwnItemFromItsOwnLine)
     Opciones desdeOC;
     desdeOC.tcOrigen = "OC";
     desdeOC.origen = "000100000001X";
+    Opciones ordenesPorLinea = desdeOC;
+    ordenesPorLinea.origen = "ELDELGRID";
     const auto tipoOP = [this] {
         Ejecuta("DELETE FROM V_TA_CPTE WHERE CODIGO = 'OP  '");
         Tipo("OP", "", "STOCK");
@@ -870,7 +919,7 @@ TEST_F(StockTest, EachRowOfALineMovesItsOwnItemFromItsOwnLine)
          {{{0, "K1"}, {5, "UN"}, {44, "UN"}, {8, "10"}, {77, "10"}, {71, "-1"}, {24, "|L1" + kSep + "|L2" + kSep + "|"},
            {25, "|4|6|"}}},
          "TC, LTRIM(RTRIM(IdArticulo)), RTRIM(NroLote), Cantidad, CantidadUD",
-         {"PE  |K1|<null>|-10|-10", "PE  |I1|<null>|-3|-3", "PE  |I2|<null>|-7|-7", "RMX |K1|L1|-4|-4",
+         {"PE  |K1|<null>|10|10", "PE  |I1|<null>|-3|-3", "PE  |I2|<null>|-7|-7", "RMX |K1|L1|-4|-4",
           "RMX |K1|L2|-6|-6"},
          {}, [&] { insumos("K1", {{"I1", "30"}, {"I2", "70"}}); }},
         // K1 is 2 of I1, kept by lot where it arrives: the composite moves whole.
@@ -933,6 +982,32 @@ TEST_F(StockTest, EachRowOfALineMovesItsOwnItemFromItsOwnLine)
          {"FCC", "000300000802A", "NCC", {{"PINT-LATEX-20", "3", "UN", "1", "|L1|L1|L2|"}}, true}},
         {"return to the supplier from a position", "NCC", {}, "IdPosicion, Cantidad", {"P-1|-3"}, {}, {},
          {"FCC", "000300000803A", "NCC", {{"1001", "3", "UN", "1", "", "", "P-1"}}, true}},
+        // KP is 30 % I1 and 70 % I2: the consumption makes the 10 its inputs leave for.
+        {"percentage mix", "RMX", {{{0, "KP"}, {5, "UN"}, {8, "10"}, {71, "-1"}}},
+         "TC, LTRIM(RTRIM(IdArticulo)), Cantidad, CantidadUD",
+         {"PE  |KP|10|10", "PE  |I1|-3|-3", "PE  |I2|-7|-7", "RMX |KP|-10|-10"}, {},
+         [&] { insumos("KP", {{"I1", "30"}, {"I2", "70"}}); }},
+        // I1 in L01 8 and L02 10; K1 is 2 I1 and 1 I2: L01 has 3 left for it.
+        {"a lot picked on one line and needed by a kit on another", "FC",
+         {{{0, "I1"}, {5, "UN"}, {8, "5"}, {23, "-1"}, {24, "|L01" + kSep + "|"}, {25, "|5|"}},
+          {{0, "K1"}, {5, "UN"}, {8, "3"}}},
+         "TC, LTRIM(RTRIM(IdArticulo)), RTRIM(NroLote), Cantidad",
+         {"PE  |I1|L01|-3", "PE  |I1|L02|-3", "PE  |I2|<null>|-3", "FC  |I1|L01|-5", "FC  |K1|<null>|-3"}, {},
+         [&] {
+             insumos("K1", {{"I1", "2"}, {"I2", "1"}});
+             existencias("I1", "1", {{"L01", "8"}, {"L02", "10"}});
+         }},
+        // Each order a line comes from takes the reception date.
+        {"reception naming its orders line by line", "RMC",
+         {{{0, "A1"}, {5, "UN"}, {8, "2"}, {37, "OC  000200000901X"}},
+          {{0, "A2"}, {5, "UN"}, {8, "3"}, {37, "OC  000200000902X"}}},
+         "LTRIM(RTRIM(IdArticulo)), Cantidad, IdComprobante_Origen, (SELECT COUNT(*) FROM C_MV_CPTE c WHERE "
+         "c.IDCOMPROBANTE = V_MV_STOCK.IdComprobante_Origen AND c.FechaRecepcion IS NOT NULL)",
+         {"A1|2|000200000901X|1", "A2|3|000200000902X|1"}, ordenesPorLinea,
+         [&] {
+             Ejecuta("INSERT INTO C_MV_CPTE (TC, IDCOMPROBANTE) VALUES ('OC  ', '000200000901X'), ('OC  ', "
+                     "'000200000902X')");
+         }},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -139,12 +139,12 @@ TEST_F(UnidadesInsumos, RowsInTheirUnitsAndDirection)
          "IdUnidad, Cantidad, CantidadUd, IdUnidadBase", "PE  ", {"KG  |-2|-2|KG  "}},
         {"input units of a line in boxes", {{{0, "K7"}, {5, "CJ"}, {44, "UN"}, {10, "12"}, {8, "2"}, {77, "24"}}},
          "IdUnidad, Cantidad, CantidadUd, IdUnidadBase", "PE  ", {"KG  |-12|-12|KG  "}},
-        // K8 is 30 % I1 and 70 % I2: 2 boxes of 12 units leave 2 CJ as 24 UN,
-        // 7.2 and 16.8 UN.
+        // K8 is 30 % I1 and 70 % I2: 2 boxes of 12 units are made of 7.2 and
+        // 16.8 UN as these leave.
         {"percentage line in boxes",
          {{{0, "K8"}, {5, "CJ"}, {44, "UN"}, {10, "12"}, {8, "2"}, {77, "24"}, {71, "-1"}}},
          "LTRIM(RTRIM(IdArticulo)), IdUnidad, Cantidad * 10, CantidadUd * 10, IdUnidadBase", "PE  ",
-         {"K8|CJ  |-20|-240|UN  ", "I1|UN  |-72|-72|UN  ", "I2|UN  |-168|-168|UN  "}},
+         {"K8|CJ  |20|240|UN  ", "I1|UN  |-72|-72|UN  ", "I2|UN  |-168|-168|UN  "}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
